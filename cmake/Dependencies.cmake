@@ -1,0 +1,19 @@
+# Every third-party library comes from a Debian package (scripts/deps.txt);
+# nothing is vendored or downloaded at build time.
+find_package(PkgConfig REQUIRED)
+find_package(glm REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(tomlplusplus REQUIRED)
+find_package(Freetype REQUIRED)
+find_package(Threads REQUIRED)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# libzip's own CMake package insists on its command-line tools; pkg-config does not.
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+
+if(TOVRIN_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(TOVRIN_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,45 @@
+// The program's single fatal path. A failure of the platform or a broken game
+// invariant throws FatalError; it unwinds to the entry point, releasing the game
+// state, the event pump, the window and the font on the way, and the entry point
+// prints the message and exits with status 101.
+#pragma once
+
+#include "dovask/console.hpp"
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace dovask {
+
+// Exit status of a process stopped by a fatal failure.
+inline constexpr int fatal_exit_status = 101;
+
+class FatalError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Stops the program with `message` (for example "Not a player!").
+[[noreturn]] inline void fatal(std::string message) {
+    throw FatalError(std::move(message));
+}
+
+// Runs `body` and gives the process's exit status: 0 when it returns, 101 when a
+// fatal failure (or any other exception, a failed allocation among them) escapes,
+// after writing its message on standard error.
+template <class Body>
+int run_guarded(Body&& body) noexcept {
+    try {
+        std::forward<Body>(body)();
+        return 0;
+    } catch (const std::exception& e) {
+        console::err(e.what());
+    } catch (...) {
+        console::err("Unknown fatal failure");
+    }
+    return fatal_exit_status;
+}
+
+} // namespace dovask

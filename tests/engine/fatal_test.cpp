@@ -1,0 +1,37 @@
+#include "dovask/console.hpp"
+#include "dovask/fatal.hpp"
+
+#include <gtest/gtest.h>
+
+namespace dovask {
+namespace {
+
+TEST(RunGuarded, ReturnsZeroWhenTheBodyReturns) {
+    console::Capture capture;
+    EXPECT_EQ(run_guarded([] {}), 0);
+    EXPECT_EQ(capture.err(), "");
+}
+
+TEST(RunGuarded, FatalFailurePrintsItsMessageAndGives101) {
+    console::Capture capture;
+    EXPECT_EQ(run_guarded([] { fatal("Not a player!"); }), 101);
+    EXPECT_EQ(capture.err(), "Not a player!\n");
+    EXPECT_EQ(capture.out(), "");
+}
+
+TEST(RunGuarded, AnyEscapingExceptionIsFatal) {
+    console::Capture capture;
+    EXPECT_EQ(run_guarded([] { throw std::bad_alloc(); }), 101);
+    EXPECT_NE(capture.err(), "");
+}
+
+TEST(Console, CaptureSeparatesTheStreams) {
+    console::Capture capture;
+    console::err("Drinking water");
+    console::out("Quitting");
+    EXPECT_EQ(capture.err(), "Drinking water\n");
+    EXPECT_EQ(capture.out(), "Quitting\n");
+}
+
+} // namespace
+} // namespace dovask
