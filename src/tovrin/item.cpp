@@ -1,0 +1,27 @@
+#include "tovrin/item.hpp"
+
+namespace tovrin {
+
+namespace {
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+} // namespace
+
+std::string debug_text(const Item& item) {
+    return std::visit(Overloaded{
+                          [](const Bottle& b) {
+                              return std::string("Bottle(") + (b.full ? "true" : "false") + ")";
+                          },
+                          [](const Axe&) { return std::string("Axe"); },
+                          [](const Berry&) { return std::string("Berry"); },
+                      },
+                      item);
+}
+
+std::string debug_text(const std::optional<Item>& slot) {
+    return slot ? "Some(" + debug_text(*slot) + ")" : std::string("None");
+}
+
+} // namespace tovrin

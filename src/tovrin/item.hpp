@@ -1,0 +1,31 @@
+// What a hand slot holds. Only the bottle does anything when used; the axe and the
+// berries exist in the vocabulary but no rule of the game creates them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace tovrin {
+
+struct Bottle {
+    bool full = false;
+    friend bool operator==(const Bottle&, const Bottle&) = default;
+};
+struct Axe {
+    friend bool operator==(const Axe&, const Axe&) = default;
+};
+struct Berry {
+    friend bool operator==(const Berry&, const Berry&) = default;
+};
+
+// A small value, copied freely.
+using Item = std::variant<Bottle, Axe, Berry>;
+
+// "Bottle(true)", "Bottle(false)", "Axe" or "Berry".
+std::string debug_text(const Item& item);
+
+// "None" for an empty slot, otherwise "Some(" + debug_text + ")".
+std::string debug_text(const std::optional<Item>& slot);
+
+} // namespace tovrin
