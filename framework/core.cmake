@@ -1,0 +1,1 @@
+# Sources of the context, window, events, timer, controllers, audio, drawing and text.

@@ -1,0 +1,1 @@
+# Sources of configuration, conf.toml, resource locations and the window icon.

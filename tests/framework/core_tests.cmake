@@ -1,0 +1,1 @@
+# target_sources(framework_tests PRIVATE ...) for the context and drawing.
