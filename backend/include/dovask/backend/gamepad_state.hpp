@@ -1,0 +1,17 @@
+// A game controller read as an engine ControllerState: buttons A, B, X and Y, and
+// the two sticks as raw axis readings divided by 32768. Nothing else is read; the
+// controller's own direction pad never sets `dpad`.
+#pragma once
+
+#include "dovask/controller.hpp"
+
+#include <SDL_gamecontroller.h>
+
+namespace dovask::backend {
+
+// A fresh state from `gamepad`'s current readings (SDL's answers used as they
+// come: no dead zone, no clamping). Sticks range from -1 to 32767/32768; y grows
+// downwards. `gamepad` is an open game controller.
+ControllerState read_gamepad(SDL_GameController* gamepad);
+
+} // namespace dovask::backend
