@@ -1,1 +1,8 @@
 # Sources of configuration, conf.toml, resource locations and the window icon.
+target_sources(tovrin_framework PRIVATE
+  src/config.cpp
+  src/icon.cpp
+  src/regular_file.cpp
+  src/resource_path.cpp
+  src/resources.cpp
+  src/zip_archive.cpp)

@@ -1,0 +1,85 @@
+#include "framework/icon.hpp"
+
+#include <climits>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#include <stb/stb_image.h>
+
+namespace framework {
+namespace {
+
+Error icon_error(std::string_view rooted_path, std::string_view what) {
+    std::string message = "Window icon ";
+    message += rooted_path;
+    message += ": ";
+    message += what;
+    return Error{std::move(message)};
+}
+
+// Reading and decoding, run on the worker thread.
+Result<Image> read_and_decode(const Resources& resources, std::string_view rooted_path) {
+    auto bytes = resources.read(rooted_path, max_icon_bytes);
+    if (!bytes) {
+        return std::unexpected(icon_error(rooted_path, bytes.error().message));
+    }
+    if (!*bytes) {
+        return std::unexpected(icon_error(rooted_path, "not found in the resource locations"));
+    }
+    auto image = decode_png(**bytes);
+    if (!image) {
+        return std::unexpected(icon_error(rooted_path, image.error().message));
+    }
+    return image;
+}
+
+} // namespace
+
+Result<Image> decode_png(std::span<const std::byte> png) {
+    if (png.size() > static_cast<std::size_t>(INT_MAX)) {
+        return std::unexpected(Error{"too large to decode"});
+    }
+    const auto* data = reinterpret_cast<const stbi_uc*>(png.data());
+    const int length = static_cast<int>(png.size());
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    // The header alone first: its claimed size decides whether decoding may allocate.
+    if (stbi_info_from_memory(data, length, &width, &height, &channels) == 0) {
+        return std::unexpected(Error{std::string("not a PNG image: ") + stbi_failure_reason()});
+    }
+    if (width > max_icon_side || height > max_icon_side) {
+        return std::unexpected(Error{"a PNG of " + std::to_string(width) + " x " +
+                                     std::to_string(height) + " pixels, larger than " +
+                                     std::to_string(max_icon_side) + " on a side"});
+    }
+    stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
+    if (pixels == nullptr) {
+        return std::unexpected(Error{std::string("undecodable PNG: ") + stbi_failure_reason()});
+    }
+    Image image{width, height, {}};
+    image.rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+    stbi_image_free(pixels);
+    return image;
+}
+
+Result<Image> load_icon(const Resources& resources, std::string_view rooted_path) {
+    std::optional<Result<Image>> result;
+    // Reading and decoding run on a worker thread, the only kind the framework starts;
+    // the caller waits for it.
+    try {
+        std::thread worker([&] { result = read_and_decode(resources, rooted_path); });
+        worker.join();
+    } catch (const std::system_error& error) {
+        return std::unexpected(icon_error(rooted_path, error.what()));
+    }
+    return std::move(*result);
+}
+
+} // namespace framework

@@ -1,0 +1,45 @@
+// Opening and reading files that must be regular files. A FIFO, device or directory in
+// their place is refused without blocking: files are opened non-blocking and checked
+// with fstat before anything is read.
+#pragma once
+
+#include "framework/error.hpp"
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace framework {
+
+// Owns a file descriptor; closes it on destruction.
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept;
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    ~UniqueFd();
+
+    int get() const { return fd_; }
+    // Gives up ownership.
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_ = -1;
+};
+
+// The open regular file at `path` and its size in bytes; nullopt when nothing is
+// there. Error when something else is there or it cannot be opened.
+Result<std::optional<std::pair<UniqueFd, std::size_t>>>
+open_regular_file(const std::filesystem::path& path);
+
+// The whole regular file at `path`; nullopt when nothing is there. Error as for
+// open_regular_file, when larger than `max_bytes` (checked before allocating and
+// again while reading) or when a read fails.
+Result<std::optional<std::vector<std::byte>>> read_regular_file(const std::filesystem::path& path,
+                                                                std::size_t max_bytes);
+
+} // namespace framework

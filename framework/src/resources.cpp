@@ -1,0 +1,105 @@
+#include "framework/resources.hpp"
+
+#include "regular_file.hpp"
+#include "resource_path.hpp"
+#include "zip_archive.hpp"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cstdlib>
+
+namespace framework {
+namespace {
+
+// An XDG base directory: the variable when it holds an absolute path (the XDG rules
+// ignore relative ones), otherwise $HOME/<fallback>; empty when neither is known.
+std::filesystem::path xdg_directory(const char* variable, std::string_view fallback) {
+    if (const char* value = std::getenv(variable); value != nullptr && value[0] == '/') {
+        return value;
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
+        return std::filesystem::path(home) / fallback;
+    }
+    return {};
+}
+
+Result<std::filesystem::path> executable_directory() {
+    char* base = SDL_GetBasePath();
+    if (base == nullptr) {
+        return std::unexpected(sdl_error("Finding the executable's directory"));
+    }
+    std::filesystem::path directory(base);
+    SDL_free(base);
+    return directory;
+}
+
+} // namespace
+
+Result<Resources> Resources::open(std::string_view game_id, std::string_view /*author*/) {
+    // The game id names a directory of its own: one plain file name, nothing else.
+    if (game_id.find('/') != std::string_view::npos || !is_safe_relative_path(game_id)) {
+        return std::unexpected(
+            Error{"The game id \"" + std::string(game_id) + "\" cannot name a directory"});
+    }
+    auto exe_dir = executable_directory();
+    if (!exe_dir) {
+        return std::unexpected(std::move(exe_dir.error()));
+    }
+    // On Linux the XDG directories are named by the game id alone; the author takes no
+    // part in the name.
+    std::filesystem::path data_dir = xdg_directory("XDG_DATA_HOME", ".local/share");
+    std::filesystem::path config_dir = xdg_directory("XDG_CONFIG_HOME", ".config");
+    if (!data_dir.empty()) {
+        data_dir /= game_id;
+    }
+    if (!config_dir.empty()) {
+        config_dir /= game_id;
+    }
+    return open_at(std::move(*exe_dir), std::move(data_dir), std::move(config_dir));
+}
+
+Result<Resources> Resources::open_at(std::filesystem::path exe_dir, std::filesystem::path data_dir,
+                                     std::filesystem::path config_dir) {
+    Resources resources;
+    if (!exe_dir.empty()) {
+        resources.directories_.push_back(exe_dir / "resources");
+        auto archive = ZipArchive::open(exe_dir / "resources.zip");
+        if (!archive) {
+            return std::unexpected(std::move(archive.error()));
+        }
+        if (*archive) {
+            resources.archive_ = std::move(**archive);
+        }
+    }
+    for (auto* directory : {&data_dir, &config_dir}) {
+        if (!directory->empty()) {
+            resources.directories_.push_back(std::move(*directory));
+        }
+    }
+    return resources;
+}
+
+Result<std::optional<std::vector<std::byte>>> Resources::read(std::string_view rooted_path,
+                                                              std::size_t max_bytes) const {
+    if (!is_safe_rooted_path(rooted_path)) {
+        std::string shown(rooted_path);
+        std::replace(shown.begin(), shown.end(), '\0', '?');
+        return std::unexpected(Error{"Resource path \"" + shown + "\" is refused"});
+    }
+    const std::string_view relative = rooted_path.substr(1);
+    for (std::size_t index = 0; index < directories_.size(); ++index) {
+        auto found = read_regular_file(directories_[index] / relative, max_bytes);
+        if (!found || *found) {
+            return found;
+        }
+        // An archive exists only beside the executable, after its resources directory.
+        if (index == 0 && archive_ != nullptr) {
+            if (auto in_archive = archive_->read(relative, max_bytes); !in_archive || *in_archive) {
+                return in_archive;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace framework

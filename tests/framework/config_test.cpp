@@ -1,0 +1,295 @@
+#include "framework/config.hpp"
+#include "resource_fixtures.hpp"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace framework {
+namespace {
+
+using namespace testing;
+
+// Every setting given, none at its default.
+constexpr std::string_view complete_toml = R"(# a complete file
+[window]
+title = "From the file"
+width = 1024
+height = 768
+borderless = true
+fullscreen = true
+vsync = false
+min_width = 100
+min_height = 90
+max_width = 2000
+max_height = 1500
+icon = "/icons/game.png"
+resizable = true
+allow_high_dpi = false
+samples = 4
+
+[graphics]
+opengl = "3.3"
+)";
+
+WindowConfig complete_config() {
+    WindowConfig config;
+    config.title = "From the file";
+    config.width = 1024;
+    config.height = 768;
+    config.borderless = true;
+    config.fullscreen = true;
+    config.vsync = false;
+    config.min_width = 100;
+    config.min_height = 90;
+    config.max_width = 2000;
+    config.max_height = 1500;
+    config.icon = "/icons/game.png";
+    config.resizable = true;
+    config.allow_high_dpi = false;
+    config.samples = 4;
+    config.gl_major = 3;
+    config.gl_minor = 3;
+    return config;
+}
+
+// What the game's code asks for.
+WindowConfig code_config() {
+    WindowConfig config;
+    config.title = "t";
+    config.width = 320;
+    config.height = 240;
+    return config;
+}
+
+// `complete_toml` with the line starting with `key =` replaced (or removed when
+// `line` is empty).
+std::string with_line(std::string_view key, std::string_view line) {
+    std::istringstream in{std::string(complete_toml)};
+    std::string out;
+    bool found = false;
+    for (std::string current; std::getline(in, current);) {
+        if (current.starts_with(std::string(key) + " =")) {
+            found = true;
+            if (line.empty()) {
+                continue;
+            }
+            current = line;
+        }
+        out += current + "\n";
+    }
+    EXPECT_TRUE(found) << key;
+    return out;
+}
+
+TEST(ConfigFile, CompleteFileReplacesTheWholeRecord) {
+    const auto parsed = parse_config(complete_toml);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(*parsed, complete_config());
+}
+
+TEST(ConfigFile, DefaultsAreTheFrameworks) {
+    const WindowConfig config;
+    EXPECT_EQ(config.title, "Untitled");
+    EXPECT_EQ(config.width, 800u);
+    EXPECT_EQ(config.height, 600u);
+    EXPECT_FALSE(config.borderless);
+    EXPECT_FALSE(config.fullscreen);
+    EXPECT_TRUE(config.vsync);
+    EXPECT_EQ(config.min_width + config.min_height + config.max_width + config.max_height, 0u);
+    EXPECT_TRUE(config.icon.empty());
+    EXPECT_FALSE(config.resizable);
+    EXPECT_TRUE(config.allow_high_dpi);
+    EXPECT_EQ(config.samples, 1u);
+    EXPECT_EQ(config.gl_major, 3u);
+    EXPECT_EQ(config.gl_minor, 2u);
+}
+
+TEST(ConfigFile, EachMissingSettingMakesTheFileIncomplete) {
+    for (const char* key : {"title", "width", "height", "borderless", "fullscreen", "vsync",
+                            "min_width", "min_height", "max_width", "max_height", "icon",
+                            "resizable", "allow_high_dpi", "samples", "opengl"}) {
+        EXPECT_FALSE(parse_config(with_line(key, ""))) << "without " << key;
+    }
+}
+
+TEST(ConfigFile, Settings) {
+    struct Case {
+        std::string_view key, line;
+        bool valid;
+    };
+    const Case cases[] = {
+        // Wrong types.
+        {"title", "title = 5", false},
+        {"width", "width = \"1024\"", false},
+        {"width", "width = 1024.0", false},
+        {"borderless", "borderless = \"yes\"", false},
+        {"vsync", "vsync = 1", false},
+        {"icon", "icon = false", false},
+        {"samples", "samples = [4]", false},
+        {"opengl", "opengl = 3.2", false},
+        // Window sizes lie in 1 to 16384.
+        {"width", "width = 0", false},
+        {"width", "width = 1", true},
+        {"width", "width = 16384", true},
+        {"width", "width = 16385", false},
+        {"height", "height = 0", false},
+        {"height", "height = 16385", false},
+        {"height", "height = -240", false},
+        {"width", "width = 4294967616", false}, // 2^32 + 320
+        {"max_width", "max_width = 16385", false},
+        {"min_height", "min_height = -1", false},
+        {"min_height", "min_height = 0", true},
+        // Samples, icon and back end.
+        {"samples", "samples = 0", false},
+        {"samples", "samples = 16", true},
+        {"samples", "samples = 17", false},
+        {"icon", "icon = \"\"", true},
+        {"icon", "icon = \"icon.png\"", false},
+        {"icon", "icon = \"/../icon.png\"", false},
+        {"opengl", "opengl = \"3.1\"", false},
+        {"opengl", "opengl = \"4.6\"", true},
+        {"opengl", "opengl = \"vulkan\"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parse_config(with_line(c.key, c.line)).has_value(), c.valid) << c.line;
+    }
+}
+
+TEST(ConfigFile, MalformedOrMisplacedTextIsRefused) {
+    const std::string_view texts[] = {
+        "",
+        "[window",
+        "[window]\ntitle = \"unterminated\n",
+        "this is not toml",
+        // Every setting, but at the top level instead of in its table.
+        "title = \"x\"\nwidth = 10\nheight = 10\n",
+    };
+    for (auto text : texts) {
+        EXPECT_FALSE(parse_config(text)) << text;
+    }
+    // A duplicate key is malformed TOML.
+    EXPECT_FALSE(parse_config(std::string(complete_toml) + "[window]\nwidth = 5\n"));
+    // Unknown settings are ignored.
+    EXPECT_TRUE(parse_config(std::string(complete_toml) + "[extra]\nkey = 1\n"));
+}
+
+TEST(ConfigFile, PathologicalTextsNeitherCrashNorAreAccepted) {
+    const auto repeat = [](std::string_view piece, std::size_t times) {
+        std::string text;
+        for (std::size_t i = 0; i < times; ++i) {
+            text += piece;
+        }
+        return text;
+    };
+    const std::string cases[] = {
+        // Under the size limit but deep enough to overflow the parser's stack.
+        repeat("a.", max_config_bytes / 2 - 4) + "a=1\n",
+        "[" + repeat("a.", max_config_bytes / 2 - 4) + "a]\n",
+        // Nesting the parser itself limits.
+        "a = " + repeat("[", max_config_bytes - 10) + "\n",
+        "a = " + repeat("{b=", max_config_bytes / 3 - 4) + "\n",
+        // Over the limit: not parsed at all.
+        repeat("a.", 1000000) + "a=1\n",
+        std::string(complete_toml) + "#" + std::string(max_config_bytes, 'x') + "\n",
+    };
+    for (const auto& text : cases) {
+        EXPECT_FALSE(parse_config(text)) << text.substr(0, 40);
+    }
+}
+
+TEST(ConfigFile, DotsUpToTheLimitAreAccepted) {
+    // The rest of the file holds two dots ("game.png", "3.3").
+    std::string title = "title = \"" + std::string(max_config_dots - 2, '.') + "\"";
+    EXPECT_TRUE(parse_config(with_line("title", title)));
+    title.insert(title.begin() + 9, '.');
+    EXPECT_FALSE(parse_config(with_line("title", title)));
+}
+
+// Locations under one temporary directory, as in the resource tests.
+struct Locations {
+    TempDir root;
+    std::filesystem::path exe = root.path() / "exe";
+    std::filesystem::path resources = exe / "resources";
+    std::filesystem::path data = root.path() / "data";
+    std::filesystem::path config = root.path() / "config";
+
+    Locations() { std::filesystem::create_directories(exe); }
+
+    WindowConfig load() const {
+        auto opened = Resources::open_at(exe, data, config);
+        EXPECT_TRUE(opened) << opened.error().message;
+        return opened ? load_config(*opened, code_config()) : WindowConfig{};
+    }
+};
+
+TEST(ConfigFile, LoadedFromTheResourceLocations) {
+    const std::string complete(complete_toml);
+    const std::string incomplete = with_line("vsync", "");
+    const std::string oversized = complete + "#" + std::string(max_config_bytes, 'x') + "\n";
+    struct Case {
+        std::string name;
+        std::function<void(const Locations&)> place;
+        bool file_wins;
+    };
+    const std::vector<Case> cases = {
+        {"no file anywhere", [](const Locations&) {}, false},
+        {"complete in resources",
+         [&](const Locations& at) { write_file(at.resources / "conf.toml", complete); }, true},
+        {"complete in resources.zip only",
+         [&](const Locations& at) {
+             write_file(at.exe / "resources.zip",
+                        make_zip({{"conf.toml", to_bytes(complete), Method::Bzip2}}));
+         },
+         true},
+        {"complete in the config directory only",
+         [&](const Locations& at) { write_file(at.config / "conf.toml", complete); }, true},
+        {"incomplete in resources, complete in data: the first location wins",
+         [&](const Locations& at) {
+             write_file(at.resources / "conf.toml", incomplete);
+             write_file(at.data / "conf.toml", complete);
+         },
+         false},
+        {"incomplete in the archive, complete in data",
+         [&](const Locations& at) {
+             write_file(at.exe / "resources.zip", make_zip({{"conf.toml", to_bytes(incomplete)}}));
+             write_file(at.data / "conf.toml", complete);
+         },
+         false},
+        {"malformed in data, complete in config",
+         [&](const Locations& at) {
+             write_file(at.data / "conf.toml", "[window");
+             write_file(at.config / "conf.toml", complete);
+         },
+         false},
+        {"oversized in resources",
+         [&](const Locations& at) { write_file(at.resources / "conf.toml", oversized); }, false},
+        {"width out of range",
+         [&](const Locations& at) {
+             write_file(at.resources / "conf.toml", with_line("width", "width = 20000"));
+         },
+         false},
+        {"a FIFO in place of conf.toml",
+         [&](const Locations& at) {
+             std::filesystem::create_directories(at.resources);
+             ASSERT_EQ(::mkfifo((at.resources / "conf.toml").c_str(), 0600), 0);
+             write_file(at.data / "conf.toml", complete);
+         },
+         false},
+        {"a directory in place of conf.toml",
+         [&](const Locations& at) {
+             std::filesystem::create_directories(at.resources / "conf.toml");
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Locations at;
+        c.place(at);
+        EXPECT_EQ(at.load(), c.file_wins ? complete_config() : code_config());
+    }
+}
+
+} // namespace
+} // namespace framework

@@ -1,0 +1,185 @@
+#include "resource_fixtures.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+#include <zip.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace framework::testing {
+namespace {
+
+std::uint32_t read_u32_le(const std::vector<std::byte>& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) {
+        value = (value << 8) | std::to_integer<std::uint32_t>(bytes.at(at + i));
+    }
+    return value;
+}
+
+void write_u32_le(std::vector<std::byte>& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes.at(at + i) = static_cast<std::byte>(value >> (8 * i));
+    }
+}
+
+void write_u32_be(std::vector<std::byte>& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes.at(at + i) = static_cast<std::byte>(value >> (8 * (3 - i)));
+    }
+}
+
+// The CRC-32 that PNG chunks carry.
+std::uint32_t crc32(const std::byte* data, std::size_t size) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= std::to_integer<std::uint32_t>(data[i]);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+} // namespace
+
+TempDir::TempDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "framework-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::vector<std::byte> to_bytes(std::string_view text) {
+    std::vector<std::byte> bytes(text.size());
+    std::memcpy(bytes.data(), text.data(), text.size());
+    return bytes;
+}
+
+std::string to_string(const std::vector<std::byte>& bytes) {
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+void write_file(const std::filesystem::path& path, std::string_view contents) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+    if (!out) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+}
+
+void write_file(const std::filesystem::path& path, const std::vector<std::byte>& contents) {
+    write_file(path,
+               std::string_view(reinterpret_cast<const char*>(contents.data()), contents.size()));
+}
+
+std::vector<std::byte> read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return to_bytes(text);
+}
+
+std::vector<std::byte> make_zip(const std::vector<ZipEntry>& entries) {
+    const TempDir dir;
+    const auto path = dir.path() / "archive.zip";
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (archive == nullptr) {
+        throw std::runtime_error("zip_open failed");
+    }
+    for (const auto& entry : entries) {
+        // The buffers stay alive in `entries` until zip_close writes them.
+        zip_source_t* source =
+            zip_source_buffer(archive, entry.contents.data(), entry.contents.size(), 0);
+        const zip_int64_t index =
+            source == nullptr ? -1 : zip_file_add(archive, entry.name.c_str(), source, 0);
+        if (index < 0 || zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
+                                                  static_cast<zip_int32_t>(entry.method), 0) != 0) {
+            const std::string reason = zip_strerror(archive);
+            zip_source_free(source);
+            zip_discard(archive);
+            throw std::runtime_error("adding " + entry.name + ": " + reason);
+        }
+    }
+    if (zip_close(archive) != 0) {
+        const std::string reason = zip_strerror(archive);
+        zip_discard(archive);
+        throw std::runtime_error("zip_close: " + reason);
+    }
+    return read_file(path);
+}
+
+int replace_all(std::vector<std::byte>& bytes, std::string_view from, std::string_view to) {
+    if (from.size() != to.size() || from.empty()) {
+        throw std::invalid_argument("replace_all needs equal, non-empty lengths");
+    }
+    const auto pattern = to_bytes(from);
+    const auto replacement = to_bytes(to);
+    int count = 0;
+    for (auto at = bytes.begin();
+         (at = std::search(at, bytes.end(), pattern.begin(), pattern.end())) != bytes.end();
+         at += static_cast<std::ptrdiff_t>(pattern.size())) {
+        std::copy(replacement.begin(), replacement.end(), at);
+        ++count;
+    }
+    return count;
+}
+
+void set_declared_sizes(std::vector<std::byte>& zip, std::uint32_t size) {
+    constexpr std::uint32_t local_signature = 0x04034b50;
+    constexpr std::uint32_t central_signature = 0x02014b50;
+    for (std::size_t at = 0; at + 46 <= zip.size(); ++at) {
+        const std::uint32_t signature = read_u32_le(zip, at);
+        if (signature == local_signature) {
+            write_u32_le(zip, at + 22, size);
+        } else if (signature == central_signature) {
+            write_u32_le(zip, at + 24, size);
+        }
+    }
+}
+
+std::vector<std::byte> make_png(int width, int height) {
+    std::vector<unsigned char> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels.insert(pixels.end(),
+                          {static_cast<unsigned char>(x), static_cast<unsigned char>(y),
+                           static_cast<unsigned char>(x + y), 255});
+        }
+    }
+    std::vector<std::byte> png;
+    const auto append = [](void* context, void* data, int size) {
+        auto& out = *static_cast<std::vector<std::byte>*>(context);
+        const auto* begin = static_cast<const std::byte*>(data);
+        out.insert(out.end(), begin, begin + size);
+    };
+    if (stbi_write_png_to_func(append, &png, width, height, 4, pixels.data(), width * 4) == 0) {
+        throw std::runtime_error("stbi_write_png_to_func failed");
+    }
+    return png;
+}
+
+std::vector<std::byte> with_png_size(std::vector<std::byte> png, std::uint32_t width,
+                                     std::uint32_t height) {
+    // Signature (8), IHDR length (4), "IHDR" (4), width (4), height (4), 5 more bytes of
+    // header, then the CRC over "IHDR" and its 13 data bytes.
+    write_u32_be(png, 16, width);
+    write_u32_be(png, 20, height);
+    write_u32_be(png, 29, crc32(png.data() + 12, 17));
+    return png;
+}
+
+} // namespace framework::testing

@@ -1,0 +1,64 @@
+// Fixtures for the configuration and resource tests: a temporary directory, files and
+// zip archives built on the spot with libzip, byte patches that forge what libzip will
+// not write, and PNG bytes made in memory. No binary fixture is checked in.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace framework::testing {
+
+// A fresh directory under the system's temporary directory, removed with everything in
+// it on destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::vector<std::byte> to_bytes(std::string_view text);
+std::string to_string(const std::vector<std::byte>& bytes);
+
+// Writes `contents` to `path`, creating its parent directories.
+void write_file(const std::filesystem::path& path, std::string_view contents);
+void write_file(const std::filesystem::path& path, const std::vector<std::byte>& contents);
+std::vector<std::byte> read_file(const std::filesystem::path& path);
+
+// How an archive entry is compressed: libzip's ZIP_CM_* numbers.
+enum class Method : std::int32_t { Stored = 0, Deflate = 8, Bzip2 = 12 };
+
+struct ZipEntry {
+    std::string name;
+    std::vector<std::byte> contents;
+    Method method = Method::Deflate;
+};
+
+// The bytes of a zip archive holding `entries`, in order, written by libzip.
+std::vector<std::byte> make_zip(const std::vector<ZipEntry>& entries);
+
+// Replaces every occurrence of `from` by `to` (of the same length) in `bytes`; returns
+// how many were replaced.
+int replace_all(std::vector<std::byte>& bytes, std::string_view from, std::string_view to);
+
+// Sets the uncompressed size that every local and central header in `zip` declares.
+void set_declared_sizes(std::vector<std::byte>& zip, std::uint32_t size);
+
+// A valid PNG of `width` x `height` RGBA pixels, pixel (x, y) = (x, y, x + y, 255).
+std::vector<std::byte> make_png(int width, int height);
+
+// `png` with the size in its header changed and the header's CRC made right again.
+std::vector<std::byte> with_png_size(std::vector<std::byte> png, std::uint32_t width,
+                                     std::uint32_t height);
+
+} // namespace framework::testing

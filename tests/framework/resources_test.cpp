@@ -1,0 +1,326 @@
+#include "framework/resources.hpp"
+#include "resource_fixtures.hpp"
+
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
+
+namespace framework {
+namespace {
+
+using namespace testing;
+using namespace std::string_literals;
+
+constexpr std::size_t limit = 64 * 1024;
+
+// Locations under one temporary directory: exe/resources, exe/resources.zip, data and
+// config.
+struct Locations {
+    TempDir root;
+    std::filesystem::path exe = root.path() / "exe";
+    std::filesystem::path resources = exe / "resources";
+    std::filesystem::path archive = exe / "resources.zip";
+    std::filesystem::path data = root.path() / "data";
+    std::filesystem::path config = root.path() / "config";
+
+    Locations() { std::filesystem::create_directories(exe); }
+
+    Result<Resources> open() const { return Resources::open_at(exe, data, config); }
+
+    // The text of `rooted_path`, "<none>" when absent, "<error>" on failure.
+    std::string read_text(std::string_view rooted_path) const {
+        auto resources = open();
+        if (!resources) {
+            return "<open failed: " + resources.error().message + ">";
+        }
+        auto bytes = resources->read(rooted_path, limit);
+        if (!bytes) {
+            return "<error>";
+        }
+        return *bytes ? to_string(**bytes) : "<none>";
+    }
+};
+
+TEST(ResourceLocations, FirstLocationHoldingThePathWins) {
+    // Which locations hold "/a/b.txt"; each holds its own name as the contents.
+    struct Case {
+        bool in_resources, in_archive, in_data, in_config;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {true, true, true, true, "resources"},   {false, true, true, true, "archive"},
+        {false, false, true, true, "data"},      {false, false, false, true, "config"},
+        {true, false, false, true, "resources"}, {false, true, false, true, "archive"},
+        {false, false, false, false, "<none>"},
+    };
+    for (const auto& c : cases) {
+        Locations at;
+        if (c.in_resources) {
+            write_file(at.resources / "a/b.txt", "resources");
+        }
+        if (c.in_archive) {
+            write_file(at.archive, make_zip({{"a/b.txt", to_bytes("archive")}}));
+        }
+        if (c.in_data) {
+            write_file(at.data / "a/b.txt", "data");
+        }
+        if (c.in_config) {
+            write_file(at.config / "a/b.txt", "config");
+        }
+        EXPECT_EQ(at.read_text("/a/b.txt"), c.expected)
+            << "resources " << c.in_resources << ", archive " << c.in_archive << ", data "
+            << c.in_data << ", config " << c.in_config;
+    }
+}
+
+TEST(ResourceLocations, NoneIsRequiredAndNoneIsCreated) {
+    Locations at;
+    auto resources = at.open();
+    ASSERT_TRUE(resources) << resources.error().message;
+    EXPECT_FALSE(resources->has_archive());
+    auto bytes = resources->read("/conf.toml", limit);
+    ASSERT_TRUE(bytes);
+    EXPECT_FALSE(*bytes);
+    EXPECT_FALSE(std::filesystem::exists(at.resources));
+    EXPECT_FALSE(std::filesystem::exists(at.data));
+    EXPECT_FALSE(std::filesystem::exists(at.config));
+}
+
+TEST(ResourceLocations, OpenNamesPerUserDirectoriesByGameId) {
+    TempDir home;
+    const auto set = [](const char* name, const std::string& value) {
+        ::setenv(name, value.c_str(), 1);
+    };
+    const char* saved_names[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* name : saved_names) {
+        const char* value = std::getenv(name);
+        saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+    }
+
+    set("HOME", home.path().string());
+    set("XDG_DATA_HOME", (home.path() / "xdg-data").string());
+    set("XDG_CONFIG_HOME", (home.path() / "xdg-config").string());
+    auto with_xdg = Resources::open("_", "_");
+    // Relative XDG variables are ignored in favour of the defaults under HOME.
+    set("XDG_DATA_HOME", "relative/data");
+    ::unsetenv("XDG_CONFIG_HOME");
+    auto with_home = Resources::open("_", "_");
+    std::vector<std::string> refused;
+    for (const char* bad_id : {"", ".", "..", "a/b", "/abs"}) {
+        if (!Resources::open(bad_id, "_")) {
+            refused.push_back(bad_id);
+        }
+    }
+
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        if (saved[i]) {
+            set(saved_names[i], *saved[i]);
+        } else {
+            ::unsetenv(saved_names[i]);
+        }
+    }
+    ASSERT_TRUE(with_xdg) << with_xdg.error().message;
+    ASSERT_TRUE(with_home) << with_home.error().message;
+    const auto& xdg_dirs = with_xdg->directories();
+    ASSERT_EQ(xdg_dirs.size(), 3u);
+    EXPECT_EQ(xdg_dirs[0].filename(), "resources");
+    EXPECT_EQ(xdg_dirs[1], home.path() / "xdg-data" / "_");
+    EXPECT_EQ(xdg_dirs[2], home.path() / "xdg-config" / "_");
+    const auto& home_dirs = with_home->directories();
+    ASSERT_EQ(home_dirs.size(), 3u);
+    EXPECT_EQ(home_dirs[1], home.path() / ".local/share/_");
+    EXPECT_EQ(home_dirs[2], home.path() / ".config/_");
+    EXPECT_EQ(refused, (std::vector<std::string>{"", ".", "..", "a/b", "/abs"}));
+}
+
+TEST(ResourceArchive, StoredDeflateAndBzip2EntriesReadBackByteExact) {
+    std::vector<std::byte> binary;
+    for (int i = 0; i < 5000; ++i) {
+        binary.push_back(static_cast<std::byte>((i * 7 + i / 256) & 0xFF));
+    }
+    const std::vector<ZipEntry> entries = {
+        {"stored.bin", binary, Method::Stored},
+        {"deflate.bin", binary, Method::Deflate},
+        {"bzip2.bin", binary, Method::Bzip2},
+        {"dir/text.txt", to_bytes(std::string(3000, 'x') + "end"), Method::Bzip2},
+        {"empty.txt", {}, Method::Deflate},
+    };
+    Locations at;
+    write_file(at.archive, make_zip(entries));
+    auto resources = at.open();
+    ASSERT_TRUE(resources) << resources.error().message;
+    EXPECT_TRUE(resources->has_archive());
+    for (const auto& entry : entries) {
+        auto bytes = resources->read("/" + entry.name, limit);
+        ASSERT_TRUE(bytes) << entry.name << ": " << bytes.error().message;
+        ASSERT_TRUE(*bytes) << entry.name;
+        EXPECT_EQ(**bytes, entry.contents) << entry.name;
+    }
+}
+
+TEST(ResourcePaths, RefusedPathsAreNeverServed) {
+    Locations at;
+    // Files outside every location that a lax path check would reach.
+    write_file(at.exe / "secret.txt", "secret");
+    write_file(at.resources / "a.txt", "a");
+    write_file(at.resources / "sub/b.txt", "b");
+    for (const std::string& path :
+         {"a.txt"s, ""s, "/"s, "/../secret.txt"s, "/sub/../../secret.txt"s, "/sub/../a.txt"s,
+          "/./a.txt"s, "//a.txt"s, "/sub//b.txt"s, "/sub/"s, "/sub\\b.txt"s, "/..\\secret.txt"s,
+          "/a.txt\0.png"s, "/.."s}) {
+        EXPECT_EQ(at.read_text(path), "<error>") << path;
+    }
+    EXPECT_EQ(at.read_text("/a.txt"), "a");
+    EXPECT_EQ(at.read_text("/sub/b.txt"), "b");
+}
+
+TEST(ResourceArchive, EntriesOutsideTheRootAreNeverServed) {
+    Locations at;
+    // libzip writes these names verbatim; only "inside/ok.txt" stays inside the root.
+    write_file(at.archive, make_zip({{"../evil.txt", to_bytes("evil")},
+                                     {"/abs.txt", to_bytes("abs")},
+                                     {"inside/../../up.txt", to_bytes("up")},
+                                     {"..\\win.txt", to_bytes("win")},
+                                     {"./dot.txt", to_bytes("dot")},
+                                     {"inside/ok.txt", to_bytes("ok")}}));
+    for (const char* path : {"/evil.txt", "/abs.txt", "/up.txt", "/win.txt", "/dot.txt",
+                             "/..\\win.txt", "/../evil.txt", "//abs.txt", "/./dot.txt"}) {
+        const std::string got = at.read_text(path);
+        EXPECT_TRUE(got == "<none>" || got == "<error>") << path << " gave " << got;
+    }
+    EXPECT_EQ(at.read_text("/inside/ok.txt"), "ok");
+}
+
+TEST(ResourceLocations, SpecialFilesNeverBlock) {
+    Locations at;
+    std::filesystem::create_directories(at.resources);
+    ASSERT_EQ(::mkfifo((at.resources / "fifo.txt").c_str(), 0600), 0);
+    std::filesystem::create_directories(at.resources / "dir.txt");
+    write_file(at.data / "fifo.txt", "later location");
+    EXPECT_EQ(at.read_text("/fifo.txt"), "<error>");
+    EXPECT_EQ(at.read_text("/dir.txt"), "<error>");
+}
+
+TEST(ResourceLocations, ReadsAreCappedAtTheLimit) {
+    Locations at;
+    write_file(at.resources / "exact.txt", std::string(limit, 'e'));
+    write_file(at.resources / "over.txt", std::string(limit + 1, 'o'));
+    write_file(at.archive, make_zip({{"zexact.txt", to_bytes(std::string(limit, 'e'))},
+                                     {"zover.txt", to_bytes(std::string(limit + 1, 'o'))}}));
+    EXPECT_EQ(at.read_text("/exact.txt").size(), limit);
+    EXPECT_EQ(at.read_text("/over.txt"), "<error>");
+    EXPECT_EQ(at.read_text("/zexact.txt").size(), limit);
+    EXPECT_EQ(at.read_text("/zover.txt"), "<error>");
+}
+
+// A resources.zip that cannot be opened fails Resources::open_at with a message naming
+// it; one that opens but holds a bad entry fails the read of that entry only.
+TEST(ResourceArchive, BadArchives) {
+    enum class Expect { OpenFails, ReadFails };
+    const auto good = [] {
+        return make_zip({{"aaa.txt", to_bytes(std::string(2000, 'a')), Method::Deflate},
+                         {"bbb.txt", to_bytes(std::string(2000, 'b')), Method::Stored}});
+    };
+    const auto zeros = to_bytes(std::string(4 * 1024 * 1024, '\0'));
+    struct Case {
+        std::string name;
+        std::function<void(const Locations&)> make;
+        Expect expect;
+        std::string entry = "/aaa.txt";
+    };
+    const std::vector<Case> cases = {
+        {"duplicate names",
+         [&](const Locations& at) {
+             auto zip = good();
+             ASSERT_EQ(replace_all(zip, "bbb.txt", "aaa.txt"), 2);
+             write_file(at.archive, zip);
+         },
+         Expect::OpenFails},
+        {"truncated to half",
+         [&](const Locations& at) {
+             auto zip = good();
+             zip.resize(zip.size() / 2);
+             write_file(at.archive, zip);
+         },
+         Expect::OpenFails},
+        {"truncated by one byte",
+         [&](const Locations& at) {
+             auto zip = good();
+             zip.pop_back();
+             write_file(at.archive, zip);
+         },
+         Expect::OpenFails},
+        {"not a zip at all",
+         [](const Locations& at) { write_file(at.archive, std::string(500, 'z')); },
+         Expect::OpenFails},
+        {"central directory overwritten",
+         [&](const Locations& at) {
+             auto zip = good();
+             // "PK\1\2" starts each central directory record.
+             ASSERT_EQ(replace_all(zip, "PK\1\2", "QQQQ"), 2);
+             write_file(at.archive, zip);
+         },
+         Expect::OpenFails},
+        {"a directory named resources.zip",
+         [](const Locations& at) { std::filesystem::create_directories(at.archive); },
+         Expect::OpenFails},
+        {"a FIFO named resources.zip",
+         [](const Locations& at) { ASSERT_EQ(::mkfifo(at.archive.c_str(), 0600), 0); },
+         Expect::OpenFails},
+        {"stored data corrupted",
+         [&](const Locations& at) {
+             auto zip = good();
+             ASSERT_EQ(replace_all(zip, "bbbbbbbbbb", "bbbbbXbbbb"), 200);
+             write_file(at.archive, zip);
+         },
+         Expect::ReadFails, "/bbb.txt"},
+        {"zip bomb: entry declares 200 MiB",
+         [&](const Locations& at) {
+             auto zip = make_zip({{"aaa.txt", zeros, Method::Deflate}});
+             set_declared_sizes(zip, 200u * 1024 * 1024);
+             write_file(at.archive, zip);
+         },
+         Expect::ReadFails},
+        {"zip bomb: 4 MiB of data declared as 1000 bytes",
+         [&](const Locations& at) {
+             auto zip = make_zip({{"aaa.txt", zeros, Method::Deflate}});
+             set_declared_sizes(zip, 1000);
+             write_file(at.archive, zip);
+         },
+         Expect::ReadFails},
+        {"zip bomb: bzip2 data declared as 1000 bytes",
+         [&](const Locations& at) {
+             auto zip = make_zip({{"aaa.txt", zeros, Method::Bzip2}});
+             set_declared_sizes(zip, 1000);
+             write_file(at.archive, zip);
+         },
+         Expect::ReadFails},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Locations at;
+        c.make(at);
+        auto resources = at.open();
+        if (c.expect == Expect::OpenFails) {
+            ASSERT_FALSE(resources);
+            const std::string& message = resources.error().message;
+            EXPECT_NE(message.find(at.archive.string()), std::string::npos) << message;
+            EXPECT_GT(message.size(), at.archive.string().size() + 25) << message;
+            continue;
+        }
+        ASSERT_TRUE(resources) << resources.error().message;
+        auto bytes = resources->read(c.entry, limit);
+        if (bytes) {
+            ADD_FAILURE() << "read gave " << (*bytes ? (*bytes)->size() : 0) << " bytes";
+        } else {
+            EXPECT_NE(bytes.error().message.find(c.entry.substr(1)), std::string::npos)
+                << bytes.error().message;
+        }
+    }
+}
+
+} // namespace
+} // namespace framework
