@@ -24,4 +24,14 @@ std::string debug_text(const std::optional<Item>& slot) {
     return slot ? "Some(" + debug_text(*slot) + ")" : std::string("None");
 }
 
+std::ostream& operator<<(std::ostream& os, const Bottle& bottle) {
+    return os << debug_text(Item{bottle});
+}
+std::ostream& operator<<(std::ostream& os, const Axe& axe) {
+    return os << debug_text(Item{axe});
+}
+std::ostream& operator<<(std::ostream& os, const Berry& berry) {
+    return os << debug_text(Item{berry});
+}
+
 } // namespace tovrin

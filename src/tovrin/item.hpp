@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <variant>
 
@@ -27,5 +28,10 @@ std::string debug_text(const Item& item);
 
 // "None" for an empty slot, otherwise "Some(" + debug_text + ")".
 std::string debug_text(const std::optional<Item>& slot);
+
+// The debug texts again, so test failures name the items.
+std::ostream& operator<<(std::ostream& os, const Bottle& bottle);
+std::ostream& operator<<(std::ostream& os, const Axe& axe);
+std::ostream& operator<<(std::ostream& os, const Berry& berry);
 
 } // namespace tovrin
