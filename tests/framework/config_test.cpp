@@ -207,22 +207,11 @@ TEST(ConfigFile, DotsUpToTheLimitAreAccepted) {
     EXPECT_FALSE(parse_config(with_line("title", title)));
 }
 
-// Locations under one temporary directory, as in the resource tests.
-struct Locations {
-    TempDir root;
-    std::filesystem::path exe = root.path() / "exe";
-    std::filesystem::path resources = exe / "resources";
-    std::filesystem::path data = root.path() / "data";
-    std::filesystem::path config = root.path() / "config";
-
-    Locations() { std::filesystem::create_directories(exe); }
-
-    WindowConfig load() const {
-        auto opened = Resources::open_at(exe, data, config);
-        EXPECT_TRUE(opened) << opened.error().message;
-        return opened ? load_config(*opened, code_config()) : WindowConfig{};
-    }
-};
+WindowConfig load(const Locations& at) {
+    auto opened = at.open();
+    EXPECT_TRUE(opened) << opened.error().message;
+    return opened ? load_config(*opened, code_config()) : WindowConfig{};
+}
 
 TEST(ConfigFile, LoadedFromTheResourceLocations) {
     const std::string complete(complete_toml);
@@ -239,8 +228,7 @@ TEST(ConfigFile, LoadedFromTheResourceLocations) {
          [&](const Locations& at) { write_file(at.resources / "conf.toml", complete); }, true},
         {"complete in resources.zip only",
          [&](const Locations& at) {
-             write_file(at.exe / "resources.zip",
-                        make_zip({{"conf.toml", to_bytes(complete), Method::Bzip2}}));
+             write_file(at.archive, make_zip({{"conf.toml", to_bytes(complete), Method::Bzip2}}));
          },
          true},
         {"complete in the config directory only",
@@ -253,7 +241,7 @@ TEST(ConfigFile, LoadedFromTheResourceLocations) {
          false},
         {"incomplete in the archive, complete in data",
          [&](const Locations& at) {
-             write_file(at.exe / "resources.zip", make_zip({{"conf.toml", to_bytes(incomplete)}}));
+             write_file(at.archive, make_zip({{"conf.toml", to_bytes(incomplete)}}));
              write_file(at.data / "conf.toml", complete);
          },
          false},
@@ -287,7 +275,7 @@ TEST(ConfigFile, LoadedFromTheResourceLocations) {
         SCOPED_TRACE(c.name);
         Locations at;
         c.place(at);
-        EXPECT_EQ(at.load(), c.file_wins ? complete_config() : code_config());
+        EXPECT_EQ(load(at), c.file_wins ? complete_config() : code_config());
     }
 }
 

@@ -62,6 +62,14 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
+Locations::Locations() {
+    std::filesystem::create_directories(exe);
+}
+
+Result<Resources> Locations::open() const {
+    return Resources::open_at(exe, data, config);
+}
+
 std::vector<std::byte> to_bytes(std::string_view text) {
     std::vector<std::byte> bytes(text.size());
     std::memcpy(bytes.data(), text.data(), text.size());
@@ -122,20 +130,39 @@ std::vector<std::byte> make_zip(const std::vector<ZipEntry>& entries) {
     return read_file(path);
 }
 
-int replace_all(std::vector<std::byte>& bytes, std::string_view from, std::string_view to) {
-    if (from.size() != to.size() || from.empty()) {
-        throw std::invalid_argument("replace_all needs equal, non-empty lengths");
+namespace {
+
+// Calls `visit` with the start of each non-overlapping occurrence of `text`.
+template <class Visit>
+int for_each_occurrence(std::vector<std::byte>& bytes, std::string_view text, Visit visit) {
+    if (text.empty()) {
+        throw std::invalid_argument("searching for an empty text");
     }
-    const auto pattern = to_bytes(from);
-    const auto replacement = to_bytes(to);
+    const auto pattern = to_bytes(text);
     int count = 0;
     for (auto at = bytes.begin();
          (at = std::search(at, bytes.end(), pattern.begin(), pattern.end())) != bytes.end();
          at += static_cast<std::ptrdiff_t>(pattern.size())) {
-        std::copy(replacement.begin(), replacement.end(), at);
+        visit(at);
         ++count;
     }
     return count;
+}
+
+} // namespace
+
+int count_of(const std::vector<std::byte>& bytes, std::string_view text) {
+    auto copy = bytes;
+    return for_each_occurrence(copy, text, [](auto) {});
+}
+
+int replace_all(std::vector<std::byte>& bytes, std::string_view from, std::string_view to) {
+    if (from.size() != to.size()) {
+        throw std::invalid_argument("replace_all needs equal lengths");
+    }
+    const auto replacement = to_bytes(to);
+    return for_each_occurrence(
+        bytes, from, [&](auto at) { std::copy(replacement.begin(), replacement.end(), at); });
 }
 
 void set_declared_sizes(std::vector<std::byte>& zip, std::uint32_t size) {

@@ -3,6 +3,8 @@
 // not write, and PNG bytes made in memory. No binary fixture is checked in.
 #pragma once
 
+#include "framework/resources.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +29,20 @@ private:
     std::filesystem::path path_;
 };
 
+// The four resource locations under one temporary directory: exe/resources,
+// exe/resources.zip, data and config. Only exe/ exists at first.
+struct Locations {
+    TempDir root;
+    std::filesystem::path exe = root.path() / "exe";
+    std::filesystem::path resources = exe / "resources";
+    std::filesystem::path archive = exe / "resources.zip";
+    std::filesystem::path data = root.path() / "data";
+    std::filesystem::path config = root.path() / "config";
+
+    Locations();
+    Result<Resources> open() const;
+};
+
 std::vector<std::byte> to_bytes(std::string_view text);
 std::string to_string(const std::vector<std::byte>& bytes);
 
@@ -46,6 +62,9 @@ struct ZipEntry {
 
 // The bytes of a zip archive holding `entries`, in order, written by libzip.
 std::vector<std::byte> make_zip(const std::vector<ZipEntry>& entries);
+
+// How often `text` occurs in `bytes`, without overlaps.
+int count_of(const std::vector<std::byte>& bytes, std::string_view text);
 
 // Replaces every occurrence of `from` by `to` (of the same length) in `bytes`; returns
 // how many were replaced.

@@ -15,33 +15,19 @@ using namespace std::string_literals;
 
 constexpr std::size_t limit = 64 * 1024;
 
-// Locations under one temporary directory: exe/resources, exe/resources.zip, data and
-// config.
-struct Locations {
-    TempDir root;
-    std::filesystem::path exe = root.path() / "exe";
-    std::filesystem::path resources = exe / "resources";
-    std::filesystem::path archive = exe / "resources.zip";
-    std::filesystem::path data = root.path() / "data";
-    std::filesystem::path config = root.path() / "config";
-
-    Locations() { std::filesystem::create_directories(exe); }
-
-    Result<Resources> open() const { return Resources::open_at(exe, data, config); }
-
-    // The text of `rooted_path`, "<none>" when absent, "<error>" on failure.
-    std::string read_text(std::string_view rooted_path) const {
-        auto resources = open();
-        if (!resources) {
-            return "<open failed: " + resources.error().message + ">";
-        }
-        auto bytes = resources->read(rooted_path, limit);
-        if (!bytes) {
-            return "<error>";
-        }
-        return *bytes ? to_string(**bytes) : "<none>";
+// The text of `rooted_path` in the locations, "<none>" when absent, "<error>" on
+// failure.
+std::string read_text(const Locations& at, std::string_view rooted_path) {
+    auto resources = at.open();
+    if (!resources) {
+        return "<open failed: " + resources.error().message + ">";
     }
-};
+    auto bytes = resources->read(rooted_path, limit);
+    if (!bytes) {
+        return "<error>";
+    }
+    return *bytes ? to_string(**bytes) : "<none>";
+}
 
 TEST(ResourceLocations, FirstLocationHoldingThePathWins) {
     // Which locations hold "/a/b.txt"; each holds its own name as the contents.
@@ -69,7 +55,7 @@ TEST(ResourceLocations, FirstLocationHoldingThePathWins) {
         if (c.in_config) {
             write_file(at.config / "a/b.txt", "config");
         }
-        EXPECT_EQ(at.read_text("/a/b.txt"), c.expected)
+        EXPECT_EQ(read_text(at, "/a/b.txt"), c.expected)
             << "resources " << c.in_resources << ", archive " << c.in_archive << ", data "
             << c.in_data << ", config " << c.in_config;
     }
@@ -171,27 +157,36 @@ TEST(ResourcePaths, RefusedPathsAreNeverServed) {
          {"a.txt"s, ""s, "/"s, "/../secret.txt"s, "/sub/../../secret.txt"s, "/sub/../a.txt"s,
           "/./a.txt"s, "//a.txt"s, "/sub//b.txt"s, "/sub/"s, "/sub\\b.txt"s, "/..\\secret.txt"s,
           "/a.txt\0.png"s, "/.."s}) {
-        EXPECT_EQ(at.read_text(path), "<error>") << path;
+        EXPECT_EQ(read_text(at, path), "<error>") << path;
     }
-    EXPECT_EQ(at.read_text("/a.txt"), "a");
-    EXPECT_EQ(at.read_text("/sub/b.txt"), "b");
+    EXPECT_EQ(read_text(at, "/a.txt"), "a");
+    EXPECT_EQ(read_text(at, "/sub/b.txt"), "b");
 }
 
 TEST(ResourceArchive, EntriesOutsideTheRootAreNeverServed) {
     Locations at;
-    // libzip writes these names verbatim; only "inside/ok.txt" stays inside the root.
-    write_file(at.archive, make_zip({{"../evil.txt", to_bytes("evil")},
-                                     {"/abs.txt", to_bytes("abs")},
-                                     {"inside/../../up.txt", to_bytes("up")},
-                                     {"..\\win.txt", to_bytes("win")},
-                                     {"./dot.txt", to_bytes("dot")},
-                                     {"inside/ok.txt", to_bytes("ok")}}));
-    for (const char* path : {"/evil.txt", "/abs.txt", "/up.txt", "/win.txt", "/dot.txt",
+    const std::vector<std::string> unsafe_names = {"../evil.txt", "/abs.txt", "inside/../../up.txt",
+                                                   "..\\win.txt", "./dot.txt"};
+    std::vector<ZipEntry> entries;
+    for (const auto& name : unsafe_names) {
+        entries.push_back({name, to_bytes("unsafe")});
+    }
+    entries.push_back({"nulXname.txt", to_bytes("nul")});
+    entries.push_back({"inside/ok.txt", to_bytes("ok")});
+    auto zip = make_zip(entries);
+    // libzip writes names verbatim (each in a local and a central header); a NUL is
+    // patched in, as libzip takes names as C strings.
+    for (const auto& name : unsafe_names) {
+        ASSERT_EQ(count_of(zip, name), 2) << name;
+    }
+    ASSERT_EQ(replace_all(zip, "nulXname.txt", std::string("nul\0name.txt", 12)), 2);
+    write_file(at.archive, zip);
+    for (const char* path : {"/evil.txt", "/abs.txt", "/up.txt", "/win.txt", "/dot.txt", "/nul",
                              "/..\\win.txt", "/../evil.txt", "//abs.txt", "/./dot.txt"}) {
-        const std::string got = at.read_text(path);
+        const std::string got = read_text(at, path);
         EXPECT_TRUE(got == "<none>" || got == "<error>") << path << " gave " << got;
     }
-    EXPECT_EQ(at.read_text("/inside/ok.txt"), "ok");
+    EXPECT_EQ(read_text(at, "/inside/ok.txt"), "ok");
 }
 
 TEST(ResourceLocations, SpecialFilesNeverBlock) {
@@ -200,8 +195,8 @@ TEST(ResourceLocations, SpecialFilesNeverBlock) {
     ASSERT_EQ(::mkfifo((at.resources / "fifo.txt").c_str(), 0600), 0);
     std::filesystem::create_directories(at.resources / "dir.txt");
     write_file(at.data / "fifo.txt", "later location");
-    EXPECT_EQ(at.read_text("/fifo.txt"), "<error>");
-    EXPECT_EQ(at.read_text("/dir.txt"), "<error>");
+    EXPECT_EQ(read_text(at, "/fifo.txt"), "<error>");
+    EXPECT_EQ(read_text(at, "/dir.txt"), "<error>");
 }
 
 TEST(ResourceLocations, ReadsAreCappedAtTheLimit) {
@@ -210,10 +205,10 @@ TEST(ResourceLocations, ReadsAreCappedAtTheLimit) {
     write_file(at.resources / "over.txt", std::string(limit + 1, 'o'));
     write_file(at.archive, make_zip({{"zexact.txt", to_bytes(std::string(limit, 'e'))},
                                      {"zover.txt", to_bytes(std::string(limit + 1, 'o'))}}));
-    EXPECT_EQ(at.read_text("/exact.txt").size(), limit);
-    EXPECT_EQ(at.read_text("/over.txt"), "<error>");
-    EXPECT_EQ(at.read_text("/zexact.txt").size(), limit);
-    EXPECT_EQ(at.read_text("/zover.txt"), "<error>");
+    EXPECT_EQ(read_text(at, "/exact.txt").size(), limit);
+    EXPECT_EQ(read_text(at, "/over.txt"), "<error>");
+    EXPECT_EQ(read_text(at, "/zexact.txt").size(), limit);
+    EXPECT_EQ(read_text(at, "/zover.txt"), "<error>");
 }
 
 // A resources.zip that cannot be opened fails Resources::open_at with a message naming
@@ -230,6 +225,8 @@ TEST(ResourceArchive, BadArchives) {
         std::function<void(const Locations&)> make;
         Expect expect;
         std::string entry = "/aaa.txt";
+        // Part of the read's error message: which check refused it.
+        std::string reason = "";
     };
     const std::vector<Case> cases = {
         {"duplicate names",
@@ -276,28 +273,28 @@ TEST(ResourceArchive, BadArchives) {
              ASSERT_EQ(replace_all(zip, "bbbbbbbbbb", "bbbbbXbbbb"), 200);
              write_file(at.archive, zip);
          },
-         Expect::ReadFails, "/bbb.txt"},
+         Expect::ReadFails, "/bbb.txt", "CRC"},
         {"zip bomb: entry declares 200 MiB",
          [&](const Locations& at) {
              auto zip = make_zip({{"aaa.txt", zeros, Method::Deflate}});
              set_declared_sizes(zip, 200u * 1024 * 1024);
              write_file(at.archive, zip);
          },
-         Expect::ReadFails},
+         Expect::ReadFails, "/aaa.txt", "larger than the limit"},
         {"zip bomb: 4 MiB of data declared as 1000 bytes",
          [&](const Locations& at) {
              auto zip = make_zip({{"aaa.txt", zeros, Method::Deflate}});
              set_declared_sizes(zip, 1000);
              write_file(at.archive, zip);
          },
-         Expect::ReadFails},
+         Expect::ReadFails, "/aaa.txt", "differs"},
         {"zip bomb: bzip2 data declared as 1000 bytes",
          [&](const Locations& at) {
              auto zip = make_zip({{"aaa.txt", zeros, Method::Bzip2}});
              set_declared_sizes(zip, 1000);
              write_file(at.archive, zip);
          },
-         Expect::ReadFails},
+         Expect::ReadFails, "/aaa.txt", "differs"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -317,6 +314,8 @@ TEST(ResourceArchive, BadArchives) {
             ADD_FAILURE() << "read gave " << (*bytes ? (*bytes)->size() : 0) << " bytes";
         } else {
             EXPECT_NE(bytes.error().message.find(c.entry.substr(1)), std::string::npos)
+                << bytes.error().message;
+            EXPECT_NE(bytes.error().message.find(c.reason), std::string::npos)
                 << bytes.error().message;
         }
     }
