@@ -43,13 +43,24 @@ TEST(LongRun, AnHourOfWalkingInCircles) {
     world.select_slot(Direction::Left);
 
     int drinks = 0;
+    float closest_gap = 1000.0f; // between the player's circle and any pond's
     float water_before = world.player().water;
     for (int frame = 0; frame < frames; ++frame) {
-        // A lap of four sides of different lengths, so the circles drift over the
-        // field; the action button goes down for one frame every 20 s.
-        const int lap_frame = frame % 500;
+        // A lap of four sides, one of them a little longer and its opposite a little
+        // shorter, so each lap ends about 12 units from where it began; the longer
+        // side turns every 10 laps, which sweeps the laps over the ponds and back.
+        // The action button goes down for one frame every 20 s.
+        const int lap = frame / 500;
+        const int drift = lap / 10 % 4;
+        int side_frames[4] = {125, 125, 125, 125};
+        side_frames[drift] += 6;
+        side_frames[(drift + 2) % 4] -= 6;
+        int side = 0;
+        for (int elapsed = frame % 500; elapsed >= side_frames[side]; ++side) {
+            elapsed -= side_frames[side];
+        }
         dovask::ControllerState& keys = ctx.state();
-        keys.dpad = circle[lap_frame < 150 ? 0 : lap_frame < 260 ? 1 : lap_frame < 400 ? 2 : 3];
+        keys.dpad = circle[side];
         keys.a = dovask::from_bool(frame % 1200 == 600);
 
         Player& player = world.player_mut();
@@ -69,7 +80,9 @@ TEST(LongRun, AnHourOfWalkingInCircles) {
         for (const NodeIndex index : world.entities().node_indices()) {
             const Entity& entity = world.entities().node(index);
             if (std::holds_alternative<Water>(entity.kind)) {
-                ok = ok && dovask::length(position - entity.position) >= entity.radius();
+                const float distance = dovask::length(position - entity.position);
+                ok = ok && distance >= entity.radius();
+                closest_gap = std::fmin(closest_gap, distance - entity.radius() - 10.0f);
             }
         }
         ASSERT_TRUE(ok) << "frame " << frame << ": position (" << position.x << ", " << position.y
@@ -80,6 +93,7 @@ TEST(LongRun, AnHourOfWalkingInCircles) {
     }
     EXPECT_EQ(world.dt(), 1.0f / 60.0f);
     EXPECT_GT(drinks, 0) << "the taps refill the water meter";
+    EXPECT_LT(closest_gap, 1.01f) << "the walk runs into the ponds";
     EXPECT_EQ(world.player().red_meter, 0.0f);
     EXPECT_EQ(world.player().yellow_meter, 0.0f);
 }

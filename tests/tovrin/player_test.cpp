@@ -1,5 +1,6 @@
 #include "tovrin/item.hpp"
 #include "tovrin/player.hpp"
+#include "world_fixture.hpp"
 
 #include <gtest/gtest.h>
 
