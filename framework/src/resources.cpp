@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace framework {
 namespace {
@@ -87,6 +88,8 @@ Result<std::optional<std::vector<std::byte>>> Resources::read(std::string_view r
         return std::unexpected(Error{"Resource path \"" + shown + "\" is refused"});
     }
     const std::string_view relative = rooted_path.substr(1);
+    // Reads ask for one byte past the limit to notice a larger file: keep room for it.
+    max_bytes = std::min(max_bytes, std::numeric_limits<std::size_t>::max() - 1);
     for (std::size_t index = 0; index < directories_.size(); ++index) {
         auto found = read_regular_file(directories_[index] / relative, max_bytes);
         if (!found || *found) {

@@ -1,6 +1,7 @@
 #include "framework/config.hpp"
 #include "resource_fixtures.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -190,6 +191,11 @@ TEST(ConfigFile, PathologicalTextsNeitherCrashNorAreAccepted) {
         // Nesting the parser itself limits.
         "a = " + repeat("[", max_config_bytes - 10) + "\n",
         "a = " + repeat("{b=", max_config_bytes / 3 - 4) + "\n",
+        // As deep as both limits allow: a dotted table name and a dotted key, inside
+        // 254 levels of arrays and inline tables (the parser stops at 256). Valid TOML,
+        // but not a configuration.
+        "[" + repeat("t.", max_config_dots / 2) + "t]\nk = " + repeat("[{x=", 126) + "[{" +
+            repeat("a.", max_config_dots / 2) + "a=1" + repeat("}]", 127) + "\n",
         // Over the limit: not parsed at all.
         repeat("a.", 1000000) + "a=1\n",
         std::string(complete_toml) + "#" + std::string(max_config_bytes, 'x') + "\n",
@@ -200,8 +206,8 @@ TEST(ConfigFile, PathologicalTextsNeitherCrashNorAreAccepted) {
 }
 
 TEST(ConfigFile, DotsUpToTheLimitAreAccepted) {
-    // The rest of the file holds two dots ("game.png", "3.3").
-    std::string title = "title = \"" + std::string(max_config_dots - 2, '.') + "\"";
+    const auto dots_elsewhere = static_cast<std::size_t>(std::ranges::count(complete_toml, '.'));
+    std::string title = "title = \"" + std::string(max_config_dots - dots_elsewhere, '.') + "\"";
     EXPECT_TRUE(parse_config(with_line("title", title)));
     title.insert(title.begin() + 9, '.');
     EXPECT_FALSE(parse_config(with_line("title", title)));

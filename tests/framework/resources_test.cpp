@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 #include <sys/stat.h>
 
@@ -209,6 +210,14 @@ TEST(ResourceLocations, ReadsAreCappedAtTheLimit) {
     EXPECT_EQ(read_text(at, "/over.txt"), "<error>");
     EXPECT_EQ(read_text(at, "/zexact.txt").size(), limit);
     EXPECT_EQ(read_text(at, "/zover.txt"), "<error>");
+    // No limit at all.
+    auto resources = at.open();
+    ASSERT_TRUE(resources) << resources.error().message;
+    for (const char* path : {"/over.txt", "/zover.txt"}) {
+        auto bytes = resources->read(path, std::numeric_limits<std::size_t>::max());
+        ASSERT_TRUE(bytes && *bytes) << path;
+        EXPECT_EQ((*bytes)->size(), limit + 1) << path;
+    }
 }
 
 // A resources.zip that cannot be opened fails Resources::open_at with a message naming
