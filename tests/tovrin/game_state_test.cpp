@@ -17,6 +17,8 @@ using dovask::testing::ScriptedContext;
 using testing::Call;
 using testing::RecordingRenderer;
 
+static_assert(dovask::Simulation<GameState, ScriptedContext, RecordingRenderer>);
+
 std::string text(Vec2 v) {
     return dovask::testing::format_point(v);
 }
@@ -259,6 +261,28 @@ TEST(GameStateUpdate, GaugesShowADrinkOneUpdateLater) {
     state.update(ctx);
     EXPECT_EQ(water.value(), after_drink);
     EXPECT_EQ(state.selector.snapshot.slot(Direction::Left), Item{Bottle{.full = false}});
+}
+
+TEST(GameStateDraw, EmptiedMeterLeavesOnlyItsGreyDisc) {
+    // One second per update: after 16 drains (the gauges lag one update) the water
+    // meter (15 s) is gone, while the red (30 s) and yellow (60 s) sectors remain.
+    GameState state;
+    ScriptedContext ctx(1.0f);
+    for (int i = 0; i < 17; ++i) {
+        state.update(ctx);
+    }
+    ASSERT_LT(state.gauges[1].value(), 0.025f);
+    RecordingRenderer r;
+    state.draw(r);
+    const std::vector<Call> polygons = r.of_kind(Call::Kind::Polygon);
+    ASSERT_EQ(polygons.size(), 4u + 3u);
+    const std::size_t red = polygons[4].points.size();
+    const std::size_t water = polygons[5].points.size();
+    const std::size_t yellow = polygons[6].points.size();
+    EXPECT_EQ(water, 2u);
+    EXPECT_EQ(polygons[5].points, (std::vector<Vec2>{{65, 25}, {65, 40}}));
+    EXPECT_EQ(red, 2u + 9u);     // 1 - 16/30, about 0.467: nine steps
+    EXPECT_EQ(yellow, 2u + 15u); // 1 - 16/60, about 0.733: fifteen steps
 }
 
 // The sector polygon of a gauge placed at `place` with the given number of steps.
