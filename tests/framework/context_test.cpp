@@ -38,7 +38,7 @@ class CreationFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(CreationFailure, ComesBackWithAMessage) {
     const FailureCase& c = GetParam();
-    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    testing::ContextEnvironment environment;
     ScopedEnv variable(c.variable, c.value);
     auto made = Context::create(small_window(), "_", "_");
     ASSERT_FALSE(made) << "creation succeeded under " << c.variable << "=" << c.value;
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(Creation, SucceedsOnTheDummyAudioDriverAndQuitsSdlWhenDropped) {
-    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    testing::ContextEnvironment environment;
     {
         WindowConfig config = small_window();
         config.vsync = true; // the framework's default
@@ -80,7 +80,7 @@ TEST(Creation, SucceedsOnTheDummyAudioDriverAndQuitsSdlWhenDropped) {
 }
 
 TEST(Creation, RefusesAConfigurationBelowOpenGlThreePointTwo) {
-    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    testing::ContextEnvironment environment;
     WindowConfig config = small_window();
     config.gl_minor = 1;
     auto made = Context::create(config, "_", "_");
@@ -89,7 +89,7 @@ TEST(Creation, RefusesAConfigurationBelowOpenGlThreePointTwo) {
 }
 
 TEST(Creation, SetsTheWindowAsConfigured) {
-    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    testing::ContextEnvironment environment;
     WindowConfig config = small_window();
     config.title = "Configured";
     config.resizable = true;
@@ -131,7 +131,7 @@ SDL_JoystickID attach_virtual_pad() {
 }
 
 TEST(Gamepads, APadConnectedBeforeCreationIsInTheTableWithItsButtonsAndAxes) {
-    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    testing::ContextEnvironment environment;
     // Without a window manager the window never has focus, and SDL would drop
     // controller input for an unfocused program.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -165,7 +165,7 @@ TEST(Gamepads, APadConnectedBeforeCreationIsInTheTableWithItsButtonsAndAxes) {
 }
 
 TEST(Gamepads, APadConnectedAfterCreationIsNotInTheTable) {
-    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    testing::ContextEnvironment environment;
     auto made = Context::create(small_window(), "_", "_");
     ASSERT_TRUE(made) << made.error().message;
     SDL_JoystickID id = attach_virtual_pad();
@@ -187,7 +187,7 @@ TEST(FrameTimer, FirstTickMeasuresFromTheStartThenFromTickToTick) {
 }
 
 TEST(FrameTimer, ContextTimerStartsWhenTheContextIsMade) {
-    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    testing::ContextEnvironment environment;
     auto before = FrameTimer::Clock::now();
     auto made = Context::create(small_window(), "_", "_");
     ASSERT_TRUE(made) << made.error().message;
@@ -198,6 +198,79 @@ TEST(FrameTimer, ContextTimerStartsWhenTheContextIsMade) {
     EXPECT_GE(made->timer().delta(), std::chrono::nanoseconds(0));
     // Measured from the end of creation, not from some earlier start.
     EXPECT_LE(made->timer().delta(), after_tick - after_creation + (after_creation - before) / 2);
+}
+
+TEST(Creation, KeepsSdlsOwnLogOffStandardError) {
+    testing::ContextEnvironment environment;
+    auto made = Context::create(small_window(), "_", "_");
+    ASSERT_TRUE(made) << made.error().message;
+    ::testing::internal::CaptureStderr();
+    SDL_LogCritical(SDL_LOG_CATEGORY_APPLICATION, "a message nobody should see");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(Creation, ACompleteConfTomlReplacesTheCodesRecord) {
+    testing::ContextEnvironment environment;
+    testing::write_file(environment.user.config_dir() / "conf.toml", std::string_view(R"([window]
+title = "From conf.toml"
+width = 400
+height = 300
+borderless = false
+fullscreen = false
+vsync = false
+min_width = 0
+min_height = 0
+max_width = 0
+max_height = 0
+icon = ""
+resizable = false
+allow_high_dpi = true
+samples = 1
+
+[graphics]
+opengl = "3.2"
+)"));
+    auto made = Context::create(small_window(), "_", "_");
+    ASSERT_TRUE(made) << made.error().message;
+    EXPECT_EQ(made->config().title, "From conf.toml");
+    EXPECT_STREQ(SDL_GetWindowTitle(made->window()), "From conf.toml");
+    EXPECT_EQ(made->graphics().view_size(), (Point{400.0f, 300.0f}));
+}
+
+TEST(Creation, MultisamplingAsConfigured) {
+    testing::ContextEnvironment environment;
+    WindowConfig config = small_window();
+    config.samples = 4;
+    auto made = Context::create(config, "_", "_");
+    ASSERT_TRUE(made) << made.error().message;
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    EXPECT_EQ(samples, 4);
+}
+
+TEST(Icon, AConfiguredIconFromTheResourcesIsSet) {
+    testing::ContextEnvironment environment;
+    testing::write_file(environment.user.data_dir() / "icons" / "game.png",
+                        testing::make_png(32, 32));
+    WindowConfig config = small_window();
+    config.icon = "/icons/game.png";
+    auto made = Context::create(config, "_", "_");
+    EXPECT_TRUE(made) << made.error().message;
+}
+
+TEST(Icon, AMissingOrBrokenIconFailsCreationNamingIt) {
+    testing::ContextEnvironment environment;
+    std::vector<std::byte> png = testing::make_png(32, 32);
+    png.resize(png.size() / 2);
+    testing::write_file(environment.user.data_dir() / "broken.png", png);
+    for (const char* path : {"/missing.png", "/broken.png"}) {
+        WindowConfig config = small_window();
+        config.icon = path;
+        auto made = Context::create(config, "_", "_");
+        ASSERT_FALSE(made) << path;
+        EXPECT_THAT(made.error().message, HasSubstr(path));
+        EXPECT_EQ(SDL_WasInit(0), 0u);
+    }
 }
 
 class Events : public WindowTest {};

@@ -1,6 +1,8 @@
+#include "default_font_data.hpp"
 #include "window_fixture.hpp"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace framework {
@@ -122,6 +124,28 @@ TEST_F(Drawing, TextAtTheOriginInksTheTopLeftOnly) {
     }
     EXPECT_GT(near, 20);
     EXPECT_EQ(far, 0);
+}
+
+TEST_F(Drawing, TextStillDrawsWhenTheGlyphTextureFillsUp) {
+    clear_black();
+    // Glyphs this large fill the glyph texture after a few dozen: the text must
+    // flush, start the texture afresh and carry on.
+    auto big = Font::from_memory(detail::default_font_data(), 220.0f, 75);
+    ASSERT_TRUE(big) << big.error().message;
+    std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    auto text = Text::make(alphabet, *big);
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(graphics().draw(*text, {-5000.0f, 0.0f})) << "drawn off screen";
+    auto last = Text::make("W", *big);
+    ASSERT_TRUE(last);
+    ASSERT_TRUE(graphics().draw(*last, {100.0f, 20.0f}));
+    int ink = 0;
+    for (int y = 0; y < 240; y += 2) {
+        for (int x = 0; x < 320; x += 2) {
+            ink += pixel(x, y) != black_rgb ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ink, 100);
 }
 
 TEST_F(Drawing, CurrentColourCarriesIntoTheNextFrame) {

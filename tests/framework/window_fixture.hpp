@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/context.hpp"
+#include "resource_fixtures.hpp"
 
 #include <array>
 #include <cstdint>
@@ -39,6 +40,25 @@ private:
 
     std::string name_;
     std::optional<std::string> old_;
+};
+
+// Empty per-user data and configuration directories for one test, so that no
+// conf.toml or resource of the developer's own account changes what a test sees.
+struct UserDirectories {
+    TempDir root;
+    ScopedEnv data{"XDG_DATA_HOME", (root.path() / "data").string()};
+    ScopedEnv config{"XDG_CONFIG_HOME", (root.path() / "config").string()};
+
+    // Where the game id "_" finds its per-user files.
+    std::filesystem::path data_dir() const { return root.path() / "data" / "_"; }
+    std::filesystem::path config_dir() const { return root.path() / "config" / "_"; }
+};
+
+// What every test that makes a context needs: SDL's dummy audio driver (no sound
+// card in CI) and empty per-user directories.
+struct ContextEnvironment {
+    ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+    UserDirectories user;
 };
 
 struct Rgb {
@@ -80,7 +100,7 @@ protected:
         return {rgba[0], rgba[1], rgba[2]};
     }
 
-    ScopedEnv audio_{"SDL_AUDIODRIVER", "dummy"};
+    ContextEnvironment environment_;
     std::optional<Context> context_;
 };
 
