@@ -57,8 +57,7 @@ bool finite(float value) {
 }
 
 std::string number(float value) {
-    std::string text = std::to_string(value);
-    return text;
+    return std::to_string(value);
 }
 
 Result<void> check_mode(DrawMode mode, const char* what) {
