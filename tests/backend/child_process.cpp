@@ -24,19 +24,26 @@ std::array<int, 2> make_pipe() {
 }
 
 std::vector<std::string> child_environment(const ChildOptions& options) {
+    // Later settings win over earlier ones and over this process's own.
     std::vector<std::string> entries;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string_view text(*entry);
-        bool overridden = false;
-        for (const auto& [name, value] : options.env) {
-            overridden = overridden || text.starts_with(name + "=");
+    const auto set_later = [&](std::string_view entry, std::size_t from) {
+        for (std::size_t i = from; i < options.env.size(); ++i) {
+            if (entry.starts_with(options.env[i].first + "=")) {
+                return true;
+            }
         }
-        if (!overridden) {
-            entries.emplace_back(text);
+        return false;
+    };
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (!set_later(*entry, 0)) {
+            entries.emplace_back(*entry);
         }
     }
-    for (const auto& [name, value] : options.env) {
-        entries.push_back(name + "=" + value);
+    for (std::size_t i = 0; i < options.env.size(); ++i) {
+        std::string entry = options.env[i].first + "=" + options.env[i].second;
+        if (!set_later(entry, i + 1)) {
+            entries.push_back(std::move(entry));
+        }
     }
     return entries;
 }

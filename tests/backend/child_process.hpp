@@ -14,7 +14,8 @@ namespace dovask::testing {
 
 struct ChildOptions {
     std::vector<std::string> args; // args[0] is the program's path
-    // Set in the child's environment on top of this process's own.
+    // Set in the child's environment on top of this process's own; of two settings
+    // of one name, the later wins.
     std::vector<std::pair<std::string, std::string>> env;
     bool stdout_reader_gone = false; // standard output is a pipe nobody reads
     bool stderr_closed = false;      // the child starts with file descriptor 2 closed

@@ -3,7 +3,7 @@
 #include "virtual_gamepads.hpp"
 
 #include <gtest/gtest.h>
-#include <memory>
+#include <optional>
 
 namespace dovask::backend {
 namespace {
@@ -14,21 +14,20 @@ class GamepadState : public ::testing::Test {
 protected:
     void SetUp() override {
         instance_id = pads.attach();
-        gamepad.reset(SDL_GameControllerOpen(VirtualGamepads::device_index(instance_id)));
-        ASSERT_NE(gamepad, nullptr) << SDL_GetError();
+        SDL_GameController* opened =
+            SDL_GameControllerOpen(VirtualGamepads::device_index(instance_id));
+        ASSERT_NE(opened, nullptr) << SDL_GetError();
+        gamepad.emplace(opened);
     }
 
     ControllerState read() {
         SDL_GameControllerUpdate();
-        return read_gamepad(gamepad.get());
+        return read_gamepad(*gamepad);
     }
 
     VirtualGamepads pads;
     SDL_JoystickID instance_id = -1;
-    struct Close {
-        void operator()(SDL_GameController* g) const { SDL_GameControllerClose(g); }
-    };
-    std::unique_ptr<SDL_GameController, Close> gamepad;
+    std::optional<framework::Gamepad> gamepad; // closed before the pads go
 };
 
 TEST_F(GamepadState, AtRestItIsTheDefaultState) {
@@ -102,7 +101,7 @@ TEST_F(GamepadState, ThePadAndTheOtherButtonsAreNeverRead) {
         pads.set_button(instance_id, static_cast<SDL_GameControllerButton>(b), true);
     }
     SDL_GameControllerUpdate();
-    ASSERT_EQ(SDL_GameControllerGetButton(gamepad.get(), SDL_CONTROLLER_BUTTON_DPAD_UP), 1);
+    ASSERT_TRUE(gamepad->button(SDL_CONTROLLER_BUTTON_DPAD_UP));
     EXPECT_EQ(read(), ControllerState{});
 }
 

@@ -20,6 +20,11 @@ VirtualGamepads::VirtualGamepads() {
 }
 
 VirtualGamepads::~VirtualGamepads() {
+    // A framework context shuts all of SDL down when dropped, and with it every
+    // virtual joystick and handle: then nothing is left to release here.
+    if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0) {
+        return;
+    }
     while (!opened.empty()) {
         detach(SDL_JoystickInstanceID(opened.back()));
     }

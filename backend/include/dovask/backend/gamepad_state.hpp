@@ -5,13 +5,13 @@
 
 #include "dovask/controller.hpp"
 
-#include <SDL_gamecontroller.h>
+#include <framework/gamepads.hpp>
 
 namespace dovask::backend {
 
 // A fresh state from `gamepad`'s current readings (SDL's answers used as they
 // come: no dead zone, no clamping). Sticks range from -1 to 32767/32768; y grows
-// downwards. `gamepad` is an open game controller.
-ControllerState read_gamepad(SDL_GameController* gamepad);
+// downwards.
+ControllerState read_gamepad(const framework::Gamepad& gamepad);
 
 } // namespace dovask::backend

@@ -1,0 +1,38 @@
+#include "dovask/backend/framework_backend.hpp"
+
+#include "dovask/backend/broken_pipe.hpp"
+
+namespace dovask::backend {
+namespace {
+
+framework::WindowConfig window_config(std::uint32_t width, std::uint32_t height) {
+    framework::WindowConfig config;
+    config.title = "t";
+    config.width = width;
+    config.height = height;
+    return config;
+}
+
+framework::Context create_context(framework::WindowConfig config) {
+    // "Quitting" must not kill the program when standard output is a closed pipe.
+    ignore_broken_pipe();
+    return value_or_fatal(framework::Context::create(std::move(config), "_", "_"));
+}
+
+} // namespace
+
+FrameworkBackend::FrameworkBackend(std::uint32_t width, std::uint32_t height)
+    : FrameworkBackend(window_config(width, height)) {}
+
+// Should the font fail, the context made before it is dropped as the failure
+// unwinds, which closes the window.
+FrameworkBackend::FrameworkBackend(framework::WindowConfig config)
+    : context(create_context(std::move(config))), keyboard(),
+      font(value_or_fatal(framework::Font::default_font())) {}
+
+FrameworkBackend::~FrameworkBackend() {
+    // Members would go in reverse order, the font first; the window closes first.
+    const framework::Context closing = std::move(context);
+}
+
+} // namespace dovask::backend

@@ -1,0 +1,88 @@
+#include "child_process.hpp"
+#include "dovask/runner.hpp"
+#include "recording_simulation.hpp"
+#include "window_test.hpp"
+
+namespace dovask::testing {
+namespace {
+
+using backend::FrameworkBackend;
+
+// Asks the X server itself whether a window titled "t" exists.
+bool window_t_exists() {
+    ChildOptions options;
+    options.args = {XDOTOOL, "search", "--name", "^t$"};
+    const ChildOutcome outcome = run_child(options);
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_TRUE(outcome.exit_status == 0 || outcome.exit_status == 1) << outcome.err;
+    return outcome.exit_status == 0;
+}
+
+class WindowLifecycle : public WindowTest {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(window_t_exists()) << "a window titled t is left from elsewhere";
+    }
+};
+
+TEST_F(WindowLifecycle, TheWindowIsOpenDuringTheRunAndClosedWhenItReturns) {
+    FrameLog log;
+    RecordingSimulation state;
+    state.log = &log;
+    state.next_frames = {{quit_event()}};
+    bool open_during_update = false;
+    state.on_update = [&](backend::UpdateContext&, int frame) {
+        if (frame == 0) {
+            open_during_update = window_t_exists();
+        }
+    };
+    console::Capture capture;
+    Runner<FrameworkBackend> runner{FrameworkBackend(320, 240)};
+    std::move(runner).run(std::move(state));
+    EXPECT_TRUE(open_during_update);
+    EXPECT_FALSE(window_t_exists());
+    EXPECT_EQ(SDL_WasInit(0), 0u) << "SDL is shut down with the window";
+}
+
+TEST_F(WindowLifecycle, ARunnerDroppedWithoutRunningClosesTheWindow) {
+    {
+        Runner<FrameworkBackend> runner{FrameworkBackend(320, 240)};
+        ASSERT_TRUE(window_t_exists());
+    }
+    EXPECT_FALSE(window_t_exists());
+}
+
+TEST_F(WindowLifecycle, AFatalFailureInTheUpdateUnwindsAndClosesTheWindow) {
+    FrameLog log;
+    RecordingSimulation state;
+    state.log = &log;
+    state.on_update = [](backend::UpdateContext& context, int) {
+        context.controller_state(2); // no game controller is connected
+    };
+    FrameworkBackend backend(320, 240);
+    try {
+        std::move(backend).run(std::move(state));
+        ADD_FAILURE() << "the run returned";
+    } catch (const FatalError& e) {
+        EXPECT_STREQ(e.what(), "No game controller with id 2");
+    }
+    EXPECT_EQ(log.calls, "u") << "nothing runs after the failure";
+    EXPECT_FALSE(window_t_exists());
+    EXPECT_EQ(SDL_WasInit(0), 0u);
+}
+
+TEST_F(WindowLifecycle, AFatalFailureInTheDrawUnwindsAndClosesTheWindow) {
+    struct FailingDraw {
+        void update(backend::UpdateContext&) {}
+        void draw(backend::DrawContext& draw) const {
+            draw.draw_circle(ShapeMode::fill(), Vec2{10.0f, 10.0f}, -1.0f);
+        }
+    };
+    FrameworkBackend backend(320, 240);
+    EXPECT_THROW(std::move(backend).run(FailingDraw{}), FatalError);
+    EXPECT_FALSE(window_t_exists());
+    EXPECT_EQ(SDL_WasInit(0), 0u);
+}
+
+} // namespace
+} // namespace dovask::testing
