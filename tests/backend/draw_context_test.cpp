@@ -50,7 +50,7 @@ class DrawOnWindow : public WindowTest {
 protected:
     void SetUp() override {
         framework::WindowConfig config;
-        config.title = "t";
+        config.title = "draw context test"; // not "t", which the window checks look for
         config.width = view_width;
         config.height = view_height;
         config.vsync = false;

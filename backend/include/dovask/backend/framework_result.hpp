@@ -18,6 +18,7 @@ T value_or_fatal(framework::Result<T>&& result) {
     return std::move(*result);
 }
 
+// Nothing when `result` holds success; its error's message through dovask::fatal otherwise.
 inline void check_or_fatal(framework::Result<void>&& result) {
     if (!result) {
         fatal(std::move(result.error().message));
