@@ -13,6 +13,8 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 if(TOVRIN_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
+  # The whole-game tests read the game's window back and close it through Xlib.
+  find_package(X11 REQUIRED)
 endif()
 if(TOVRIN_BENCH)
   find_package(benchmark REQUIRED)

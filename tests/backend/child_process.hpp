@@ -43,6 +43,8 @@ public:
     // Closes the reading end of the child's standard output: its reader is gone.
     void close_out();
     void send(int signal);
+    // The child's process id, by which the X server names its windows' owner.
+    pid_t process_id() const { return pid; }
     // Reads what is left of both streams, then waits for the child to end.
     ChildOutcome wait();
 

@@ -1,0 +1,168 @@
+// The real program under the test run's X display, driven by real key events
+// (xdotool, through the XTEST extension) and read back from its window: the bottle
+// taken from the menu and drunk, quitting by Escape and by closing the window, and
+// quitting with standard output a pipe that nobody reads.
+#include "child_process.hpp"
+#include "image.hpp"
+#include "screen_checks.hpp"
+#include "x_window.hpp"
+
+#include <chrono>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tovrin::testing {
+namespace {
+
+using dovask::testing::ChildOptions;
+using dovask::testing::ChildOutcome;
+using dovask::testing::ChildProcess;
+using dovask::testing::run_child;
+using namespace std::chrono_literals;
+
+// Generous, for the sanitizer build on a busy machine; a passing run waits only as
+// long as the program needs.
+constexpr auto patience = 120s;
+constexpr auto poll_interval = 20ms;
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        x = XConnection::open();
+        if (!x) {
+            GTEST_SKIP() << "no X display";
+        }
+    }
+
+    // Starts the game and waits for its window to show the first frames.
+    void start(bool stdout_reader_gone = false) {
+        ChildOptions options;
+        options.args = {TOVRIN_PROGRAM};
+        options.env = {{"SDL_AUDIODRIVER", "dummy"},
+                       {"XDG_DATA_HOME", TOVRIN_NO_USER_DIR},
+                       {"XDG_CONFIG_HOME", TOVRIN_NO_USER_DIR}};
+        options.stdout_reader_gone = stdout_reader_gone;
+        game.emplace(options);
+        window = wait_for_window();
+        ASSERT_TRUE(window) << "the game's window titled \"t\" never appeared";
+        ASSERT_TRUE(wait_for_pixel(160, 8, ground_pixel)) << "the ground was never drawn";
+    }
+
+    Display* display() const { return x->display(); }
+
+    std::optional<XWindow> wait_for_window() {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (auto found = find_window(display(), "t", game->process_id())) {
+                return found;
+            }
+            std::this_thread::sleep_for(poll_interval);
+        }
+        return std::nullopt;
+    }
+
+    // Waits until the window shows `color` at (x, y): proof that the frames have
+    // seen the events sent before.
+    ::testing::AssertionResult wait_for_pixel(int px, int py, Rgb color) {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        for (;;) {
+            ::testing::AssertionResult seen =
+                pixel_is(capture_window(display(), *window), px, py, color, "window");
+            if (seen || std::chrono::steady_clock::now() > deadline) {
+                return seen;
+            }
+            std::this_thread::sleep_for(poll_interval);
+        }
+    }
+
+    // Runs xdotool with the arguments; its key events go to the focused window.
+    static void xdotool(std::vector<std::string> args) {
+        args.insert(args.begin(), TOVRIN_XDOTOOL);
+        ChildOptions options;
+        options.args = std::move(args);
+        const ChildOutcome done = run_child(options);
+        ASSERT_TRUE(done.exited && done.exit_status == 0) << "xdotool failed: " << done.err;
+    }
+    void focus() { xdotool({"windowfocus", "--sync", std::to_string(*window)}); }
+    static void key_down(const std::string& key) { xdotool({"keydown", key}); }
+    static void key_up(const std::string& key) { xdotool({"keyup", key}); }
+
+    // J held until a frame shows hint A lit, then released: a tap, shorter than
+    // the half second after which the menu would open.
+    void tap_j() {
+        key_down("j");
+        EXPECT_TRUE(wait_for_pixel(hint_a_x - 8, hint_a_y, hint_a_lit_pixel)) << "J held";
+        key_up("j");
+    }
+
+    void expect_quit_and_window_gone(const ChildOutcome& outcome) {
+        EXPECT_TRUE(outcome.exited) << "ended by signal " << outcome.signal;
+        EXPECT_EQ(outcome.exit_status, 0) << outcome.err;
+        EXPECT_FALSE(find_window(display(), "t", game->process_id())) << "the window is still up";
+    }
+
+    std::optional<XConnection> x;
+    std::optional<ChildProcess> game;
+    std::optional<XWindow> window;
+};
+
+TEST_F(EndToEnd, ScreenshotShowsTheGroundGaugesAndHints) {
+    start();
+    expect_heads_up_display(capture_window(display(), *window));
+    request_close(display(), *window);
+    expect_quit_and_window_gone(game->wait());
+}
+
+TEST_F(EndToEnd, TheBottleIsTakenFromTheMenuAndDrunkThenEscapeQuits) {
+    start();
+    focus();
+
+    tap_j();
+    ASSERT_TRUE(game->wait_for_err("Doing action with empty hand\n", patience));
+
+    key_down("j");
+    ASSERT_TRUE(wait_for_pixel(hint_a_x - 8, hint_a_y, hint_a_lit_pixel)) << "J held";
+    key_down("a");
+    ASSERT_TRUE(wait_for_pixel(menu_up_square_x, menu_up_square_y, menu_square_pixel))
+        << "the menu opens while A (Left) is held with J";
+    key_up("j");
+    ASSERT_TRUE(game->wait_for_err("Swapping None for Some(Bottle(true))\n", patience));
+    key_up("a");
+
+    tap_j();
+    ASSERT_TRUE(game->wait_for_err("Drinking water\n", patience));
+
+    xdotool({"key", "Escape"});
+    const ChildOutcome outcome = game->wait();
+    expect_quit_and_window_gone(outcome);
+    EXPECT_EQ(outcome.out, "Quitting\n");
+    EXPECT_EQ(outcome.err, "Doing action with empty hand\n"
+                           "Swapping None for Some(Bottle(true))\n"
+                           "Doing action with Bottle(true)\n"
+                           "Drinking water\n");
+}
+
+TEST_F(EndToEnd, ClosingTheWindowQuits) {
+    start();
+    request_close(display(), *window);
+    const ChildOutcome outcome = game->wait();
+    expect_quit_and_window_gone(outcome);
+    EXPECT_EQ(outcome.out, "Quitting\n");
+    EXPECT_EQ(outcome.err, "");
+}
+
+TEST_F(EndToEnd, QuittingToAPipeNobodyReadsStillExitsZero) {
+    start(/*stdout_reader_gone=*/true);
+    focus();
+    xdotool({"key", "Escape"});
+    const ChildOutcome outcome = game->wait();
+    expect_quit_and_window_gone(outcome);
+    EXPECT_EQ(outcome.err, "");
+}
+
+} // namespace
+} // namespace tovrin::testing

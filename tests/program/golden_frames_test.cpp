@@ -1,0 +1,173 @@
+// Whole frames of the game as a player sees them: the real game state, driven by
+// scripted updates with a fixed delta time, drawn through the backend's draw
+// context on a real window, read back and compared with the committed PNGs.
+// TOVRIN_UPDATE_GOLDEN=1 rewrites the PNGs from what is drawn now.
+#include "dovask/backend/draw_context.hpp"
+#include "dovask/backend/framework_result.hpp"
+#include "dovask/console.hpp"
+#include "image.hpp"
+#include "screen_checks.hpp"
+#include "scripted_context.hpp"
+#include "tovrin/game_state.hpp"
+#include "x_window.hpp"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+namespace tovrin::testing {
+namespace {
+
+using dovask::ButtonState;
+using dovask::Direction;
+using dovask::OptionalDirection;
+using dovask::backend::DrawContext;
+using dovask::backend::value_or_fatal;
+using dovask::testing::ScriptedContext;
+
+constexpr int view_width = 320;
+constexpr int view_height = 240;
+// llvmpipe draws the same picture every time; the slack covers rounding in another
+// Mesa build, mostly at the antialiased edges of the letters.
+constexpr int channel_tolerance = 2;
+constexpr int pixels_allowed_over = 8;
+// One frame at 60 frames per second, at the backend's millisecond resolution.
+constexpr float frame_seconds = 0.016f;
+
+bool updating_golden() {
+    const char* update = std::getenv("TOVRIN_UPDATE_GOLDEN");
+    return update != nullptr && std::string(update) == "1";
+}
+
+// A 320 x 240 window titled "t" (vsync off, so presents do not wait), with a draw
+// context made around it for each frame. The per-user directories point where
+// nothing exists, so no conf.toml of the developer's changes the picture.
+class GoldenFrames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "no X display";
+        }
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("XDG_DATA_HOME", TOVRIN_NO_USER_DIR, 1);
+        setenv("XDG_CONFIG_HOME", TOVRIN_NO_USER_DIR, 1);
+        framework::WindowConfig config;
+        config.title = "t";
+        config.width = view_width;
+        config.height = view_height;
+        config.vsync = false;
+        context.emplace(value_or_fatal(framework::Context::create(config, "_", "_")));
+        font.emplace(value_or_fatal(framework::Font::default_font()));
+    }
+
+    // Draws the state as the frame loop does and reads back the frame it presented.
+    Image draw_frame(const GameState& state) {
+        DrawContext draw(std::move(*context), *font);
+        state.draw(draw);
+        context.emplace(std::move(draw).take_context());
+        return read_window();
+    }
+
+    // Compares the frame with golden/<name>.png, or writes that file when updating.
+    // A frame that differs is saved as <name>.actual.png in the working directory.
+    void expect_golden(const Image& frame, const std::string& name) {
+        const std::filesystem::path golden =
+            std::filesystem::path(TOVRIN_GOLDEN_DIR) / (name + ".png");
+        if (updating_golden()) {
+            ASSERT_TRUE(write_png(golden, frame)) << golden;
+            return;
+        }
+        const std::optional<Image> expected = read_png(golden);
+        ASSERT_TRUE(expected) << golden << " is missing; TOVRIN_UPDATE_GOLDEN=1 writes it";
+        ASSERT_EQ(expected->width(), view_width);
+        ASSERT_EQ(expected->height(), view_height);
+        const Difference difference = compare(frame, *expected, channel_tolerance);
+        EXPECT_LE(difference.pixels, pixels_allowed_over)
+            << name << ": " << difference.pixels << " pixels differ by more than "
+            << channel_tolerance << " per channel, the first at (" << difference.first_x << ", "
+            << difference.first_y << "), at most by " << difference.worst;
+        if (difference.pixels > pixels_allowed_over) {
+            write_png(name + ".actual.png", frame);
+        }
+    }
+
+    ScriptedContext ctx{frame_seconds};
+    GameState state;
+
+    // Runs `count` updates with the keyboard as it is now.
+    void run_updates(int count) {
+        for (int i = 0; i < count; ++i) {
+            state.update(ctx);
+        }
+    }
+    void hold(OptionalDirection dpad, ButtonState a) {
+        ctx.state().dpad = dpad;
+        ctx.state().a = a;
+    }
+
+private:
+    // The window's picture as the X server shows it, read through SDL's own
+    // connection so that the presented frame has reached the server first.
+    Image read_window() const { return capture_window(context->window()); }
+
+    std::optional<framework::Context> context;
+    std::optional<framework::Font> font;
+};
+
+const OptionalDirection no_direction = OptionalDirection::none();
+const OptionalDirection left = OptionalDirection(Direction::Left);
+
+TEST_F(GoldenFrames, FirstFrame) {
+    run_updates(1);
+    ASSERT_EQ(state.camera, (Vec2{1, 6}));
+    const Image frame = draw_frame(state);
+    expect_heads_up_display(frame);
+    expect_golden(frame, "first_frame");
+}
+
+TEST_F(GoldenFrames, WalkingLeft) {
+    hold(left, ButtonState::Released);
+    run_updates(40);
+    ASSERT_LT(state.world.player_position().x, 130.0f) << "the player has walked left";
+    expect_golden(draw_frame(state), "walking_left");
+}
+
+TEST_F(GoldenFrames, MenuWithTheCursorOnLeft) {
+    hold(left, ButtonState::Pressed);
+    run_updates(8);
+    ASSERT_EQ(state.selector.mode, ActionMode::Choosing());
+    ASSERT_LT(state.selector.offset.x, -0.99f);
+    expect_golden(draw_frame(state), "menu_cursor_left");
+}
+
+TEST_F(GoldenFrames, AfterDrinking) {
+    dovask::console::Capture console;
+    run_updates(600); // the water meter runs down to about a third
+    hold(left, ButtonState::Pressed);
+    run_updates(3);
+    hold(left, ButtonState::Released); // the Left slot, with the bottle, is selected
+    run_updates(1);
+    hold(no_direction, ButtonState::Pressed);
+    run_updates(1);
+    hold(no_direction, ButtonState::Released); // a tap of A drinks
+    run_updates(1);
+    run_updates(1); // the gauges show the drink one update later
+    ASSERT_EQ(console.err(), "Swapping None for Some(Bottle(true))\n"
+                             "Doing action with Bottle(true)\n"
+                             "Drinking water\n");
+    ASSERT_EQ(state.gauges[1].kind, GaugeKind::WaterMeter);
+    ASSERT_GT(state.gauges[1].value(), 0.99f);
+    ASSERT_LT(state.gauges[0].value(), 0.8f) << "the red meter has run down";
+    expect_golden(draw_frame(state), "after_drinking");
+}
+
+TEST_F(GoldenFrames, EmptyWaterGauge) {
+    run_updates(1000); // 16 seconds: the water meter, 15 seconds long, is empty
+    ASSERT_EQ(state.gauges[1].kind, GaugeKind::WaterMeter);
+    ASSERT_EQ(state.gauges[1].value(), 0.0f);
+    expect_golden(draw_frame(state), "empty_water");
+}
+
+} // namespace
+} // namespace tovrin::testing

@@ -1,0 +1,53 @@
+// The game's window as the X server sees it: found by its title and process id,
+// its picture read back, and asked to close the way a window manager asks. Shared
+// by the golden frames and the end-to-end tests.
+#pragma once
+
+#include "image.hpp"
+
+#include <optional>
+#include <string_view>
+#include <sys/types.h>
+
+// Xlib's own names, declared as Xlib does: its header is kept out of the tests,
+// whose names its macros (None, Bool, Status) would break.
+typedef struct _XDisplay Display;
+struct SDL_Window;
+
+namespace tovrin::testing {
+
+using XWindow = unsigned long; // Xlib's Window
+
+// A connection of our own to the X server named by DISPLAY, closed when dropped.
+class XConnection {
+public:
+    // Nullopt when DISPLAY is unset; throws when the server cannot be reached.
+    static std::optional<XConnection> open();
+
+    XConnection(XConnection&& other) noexcept;
+    XConnection& operator=(XConnection&& other) noexcept;
+    ~XConnection();
+
+    Display* display() const { return display_; }
+
+private:
+    explicit XConnection(Display* display) : display_(display) {}
+
+    Display* display_;
+};
+
+// A top-level window titled `title` whose _NET_WM_PID is `pid`; nullopt when none.
+std::optional<XWindow> find_window(Display* display, std::string_view title, pid_t pid);
+
+// The window's picture as shown, at its current size. The requests sent on
+// `display` before are processed first.
+Image capture_window(Display* display, XWindow window);
+
+// The picture of a window of this process, through SDL's own connection to the
+// X server, after everything SDL and OpenGL sent on it so far.
+Image capture_window(SDL_Window* window);
+
+// Sends WM_DELETE_WINDOW, as a window manager does when the user closes a window.
+void request_close(Display* display, XWindow window);
+
+} // namespace tovrin::testing
