@@ -1,0 +1,36 @@
+#include "shared_context.hpp"
+
+#include <iostream>
+#include <memory>
+
+namespace bench {
+namespace {
+
+std::unique_ptr<framework::Context> context;
+bool failed = false;
+
+} // namespace
+
+framework::Context* shared_context() {
+    if (!context && !failed) {
+        framework::WindowConfig config;
+        config.title = "microbench";
+        config.width = 320;
+        config.height = 240;
+        config.vsync = false;
+        auto made = framework::Context::create(config, "_", "_");
+        if (made) {
+            context = std::make_unique<framework::Context>(std::move(*made));
+        } else {
+            failed = true;
+            std::cerr << "No window for the drawing benchmarks: " << made.error().message << "\n";
+        }
+    }
+    return context.get();
+}
+
+void close_shared_context() {
+    context.reset();
+}
+
+} // namespace bench
