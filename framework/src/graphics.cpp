@@ -10,8 +10,10 @@
 #include <SDL.h>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace framework {
@@ -34,8 +36,8 @@ void main() {
 }
 )";
 
-// Shapes sample the atlas's white patch and text its glyph coverage: both are the
-// vertex colour with the coverage as extra alpha.
+// Text and translucent shapes: the vertex colour with the atlas's coverage as extra
+// alpha (shapes sample the atlas's white patch).
 constexpr const char* fragment_source = R"(#version 150 core
 uniform sampler2D atlas;
 in vec2 uv;
@@ -43,6 +45,28 @@ in vec4 tint;
 out vec4 fragment;
 void main() {
     fragment = vec4(tint.rgb, tint.a * texture(atlas, uv).r);
+}
+)";
+
+// Opaque shapes, most of a frame: one colour per shape, so the colour is flat and
+// nothing is sampled nor blended, which a software rasteriser shades far faster.
+constexpr const char* opaque_vertex_source = R"(#version 150 core
+uniform vec2 view_size;
+in vec2 position;
+in vec4 color;
+flat out vec4 tint;
+void main() {
+    tint = color;
+    gl_Position = vec4(position.x / view_size.x * 2.0 - 1.0,
+                       1.0 - position.y / view_size.y * 2.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* opaque_fragment_source = R"(#version 150 core
+flat in vec4 tint;
+out vec4 fragment;
+void main() {
+    fragment = tint;
 }
 )";
 
@@ -70,17 +94,36 @@ Result<void> check_mode(DrawMode mode, const char* what) {
 
 } // namespace
 
+// The two ways the batch is drawn. Opaque shapes overwrite the pixels (blending
+// with an alpha of 1 would give the same); text and translucent shapes blend "over".
+// Both write through the same sRGB conversion: switching it on and off within a
+// frame would make a software driver finish the frame so far, in the middle.
+enum class Pass : std::uint8_t { Opaque, Blended };
+
+// A shader program with its vertex layout over the shared vertex buffer.
+struct Pipeline {
+    GLuint program = 0;
+    GLuint vertex_array = 0;
+    GLint view_size_location = -1;
+};
+
+// Consecutive vertices of the batch drawn by one pass: one draw call.
+struct Run {
+    Pass pass;
+    std::size_t first;
+    std::size_t count;
+};
+
 struct Graphics::Impl {
     SDL_Window* window = nullptr;
     bool srgb_framebuffer = false;
-    GLuint program = 0;
-    GLuint vertex_array = 0;
+    Pipeline opaque, blended;
     GLuint vertex_buffer = 0;
-    GLint view_size_location = -1;
     std::size_t buffer_capacity = 0; // bytes
     std::optional<detail::GlyphAtlas> atlas;
 
     std::vector<Vertex> batch;
+    std::vector<Run> runs; // cover the batch in order
     std::vector<Point> triangles;
     tessellation::Scratch scratch;
     tessellation::UnitCircles circles;
@@ -99,11 +142,13 @@ struct Graphics::Impl {
         if (vertex_buffer != 0) {
             glDeleteBuffers(1, &vertex_buffer);
         }
-        if (vertex_array != 0) {
-            glDeleteVertexArrays(1, &vertex_array);
-        }
-        if (program != 0) {
-            glDeleteProgram(program);
+        for (Pipeline* pipeline : {&opaque, &blended}) {
+            if (pipeline->vertex_array != 0) {
+                glDeleteVertexArrays(1, &pipeline->vertex_array);
+            }
+            if (pipeline->program != 0) {
+                glDeleteProgram(pipeline->program);
+            }
         }
     }
 
@@ -114,16 +159,28 @@ struct Graphics::Impl {
         return {srgb_to_linear(c.red), srgb_to_linear(c.green), srgb_to_linear(c.blue), c.alpha};
     }
 
+    // The vertices appended next belong to `pass`.
+    void begin(Pass pass) {
+        if (runs.empty() || runs.back().pass != pass) {
+            runs.push_back({pass, batch.size(), 0});
+        }
+    }
+    void end() { runs.back().count = batch.size() - runs.back().first; }
+
     void append_triangles() {
+        // Only an alpha of exactly 1 makes blending give back the source unchanged.
+        begin(color.alpha == 1.0f ? Pass::Opaque : Pass::Blended);
         float white = atlas->white_u();
         const Color& c = shader_color;
         for (const Point& p : triangles) {
             batch.push_back({p.x, p.y, white, white, c.red, c.green, c.blue, c.alpha});
         }
+        end();
         triangles.clear();
     }
 
     void append_glyph(const detail::AtlasGlyph& glyph, float pen_x, float baseline) {
+        begin(Pass::Blended);
         float x0 = pen_x + float(glyph.left);
         float y0 = baseline - float(glyph.top);
         float x1 = x0 + float(glyph.width);
@@ -135,15 +192,32 @@ struct Graphics::Impl {
         Vertex bottom_left{x0, y1, glyph.u0, glyph.v1, c.red, c.green, c.blue, c.alpha};
         batch.insert(batch.end(),
                      {top_left, top_right, bottom_right, top_left, bottom_right, bottom_left});
+        end();
+    }
+
+    // Drops what is batched, drawing nothing.
+    void discard() {
+        batch.clear();
+        runs.clear();
+    }
+
+    void use(Pass pass) {
+        const Pipeline& pipeline = pass == Pass::Opaque ? opaque : blended;
+        glUseProgram(pipeline.program);
+        glUniform2f(pipeline.view_size_location, view.x, view.y);
+        glBindVertexArray(pipeline.vertex_array);
+        if (pass == Pass::Opaque) {
+            glDisable(GL_BLEND);
+        } else {
+            glEnable(GL_BLEND);
+        }
     }
 
     void flush() {
         if (batch.empty()) {
+            discard();
             return;
         }
-        glUseProgram(program);
-        glUniform2f(view_size_location, view.x, view.y);
-        glBindVertexArray(vertex_array);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, atlas->texture());
         glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer);
@@ -155,8 +229,23 @@ struct Graphics::Impl {
         }
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(buffer_capacity), nullptr, GL_STREAM_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), batch.data());
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(batch.size()));
-        batch.clear();
+        for (const Run& run : runs) {
+            use(run.pass);
+            glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.count));
+        }
+        discard();
+    }
+
+    // Software OpenGL builds the code for each pipeline state on its first draw,
+    // taking milliseconds and megabytes: do that here, at creation, rather than in
+    // the middle of the first frame. The triangles have no area and paint nothing.
+    void prepare_pipelines() {
+        for (Pass pass : {Pass::Opaque, Pass::Blended}) {
+            begin(pass);
+            batch.insert(batch.end(), 3, Vertex{});
+            end();
+        }
+        flush();
     }
 
     void resize() {
@@ -170,6 +259,38 @@ struct Graphics::Impl {
     }
 };
 
+namespace {
+
+// Builds a pipeline's program and its vertex layout over `buffer`; an attribute the
+// program does not read is left out.
+Result<Pipeline> make_pipeline(const char* vertex, const char* fragment, GLuint buffer) {
+    auto program = gl::build_program(vertex, fragment);
+    if (!program) {
+        return std::unexpected(program.error());
+    }
+    Pipeline pipeline;
+    pipeline.program = *program;
+    pipeline.view_size_location = glGetUniformLocation(pipeline.program, "view_size");
+    glGenVertexArrays(1, &pipeline.vertex_array);
+    glBindVertexArray(pipeline.vertex_array);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    auto attribute = [&](const char* name, GLint components, std::size_t offset) {
+        GLint location = glGetAttribLocation(pipeline.program, name);
+        if (location < 0) {
+            return;
+        }
+        glEnableVertexAttribArray(GLuint(location));
+        glVertexAttribPointer(GLuint(location), components, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offset));
+    };
+    attribute("position", 2, offsetof(Vertex, x));
+    attribute("texture_coordinates", 2, offsetof(Vertex, u));
+    attribute("color", 4, offsetof(Vertex, r));
+    return pipeline;
+}
+
+} // namespace
+
 Graphics::Graphics(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Graphics::Graphics(Graphics&&) noexcept = default;
 Graphics& Graphics::operator=(Graphics&&) noexcept = default;
@@ -180,28 +301,18 @@ Result<Graphics> Graphics::create(SDL_Window* window, bool srgb_framebuffer) {
     impl->window = window;
     impl->srgb_framebuffer = srgb_framebuffer;
 
-    auto program = gl::build_program(vertex_source, fragment_source);
-    if (!program) {
-        return std::unexpected(program.error());
-    }
-    impl->program = *program;
-    impl->view_size_location = glGetUniformLocation(impl->program, "view_size");
-    glUseProgram(impl->program);
-    glUniform1i(glGetUniformLocation(impl->program, "atlas"), 0);
-
-    glGenVertexArrays(1, &impl->vertex_array);
     glGenBuffers(1, &impl->vertex_buffer);
-    glBindVertexArray(impl->vertex_array);
-    glBindBuffer(GL_ARRAY_BUFFER, impl->vertex_buffer);
-    auto attribute = [&](const char* name, GLint components, std::size_t offset) {
-        GLint location = glGetAttribLocation(impl->program, name);
-        glEnableVertexAttribArray(GLuint(location));
-        glVertexAttribPointer(GLuint(location), components, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offset));
-    };
-    attribute("position", 2, offsetof(Vertex, x));
-    attribute("texture_coordinates", 2, offsetof(Vertex, u));
-    attribute("color", 4, offsetof(Vertex, r));
+    for (auto [pipeline, vertex, fragment] :
+         {std::tuple{&impl->blended, vertex_source, fragment_source},
+          std::tuple{&impl->opaque, opaque_vertex_source, opaque_fragment_source}}) {
+        auto made = make_pipeline(vertex, fragment, impl->vertex_buffer);
+        if (!made) {
+            return std::unexpected(made.error());
+        }
+        *pipeline = *made;
+    }
+    glUseProgram(impl->blended.program);
+    glUniform1i(glGetUniformLocation(impl->blended.program, "atlas"), 0);
 
     auto atlas = detail::GlyphAtlas::create();
     if (!atlas) {
@@ -209,9 +320,9 @@ Result<Graphics> Graphics::create(SDL_Window* window, bool srgb_framebuffer) {
     }
     impl->atlas.emplace(std::move(*atlas));
 
-    glEnable(GL_BLEND);
-    // Standard "over" for colour; alpha accumulates so the window's alpha stays
-    // meaningful where something translucent lies over the background.
+    // Standard "over" for colour in the blended pass; alpha accumulates so the
+    // window's alpha stays meaningful where something translucent lies over the
+    // background.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     if (srgb_framebuffer) {
         glEnable(GL_FRAMEBUFFER_SRGB);
@@ -222,6 +333,7 @@ Result<Graphics> Graphics::create(SDL_Window* window, bool srgb_framebuffer) {
     }
     impl->shader_color = impl->to_framebuffer(impl->color);
     impl->resize();
+    impl->prepare_pipelines();
     return Graphics(std::move(impl));
 }
 
@@ -239,7 +351,7 @@ Color Graphics::background_color() const {
 
 void Graphics::clear() {
     // Everything batched so far would be painted over: drop it instead of drawing it.
-    impl_->batch.clear();
+    impl_->discard();
     Color c = impl_->to_framebuffer(impl_->background);
     glClearColor(c.red, c.green, c.blue, c.alpha);
     glClear(GL_COLOR_BUFFER_BIT);

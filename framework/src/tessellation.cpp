@@ -98,12 +98,40 @@ std::span<const Point> UnitCircles::get(int segments) {
     return it->second;
 }
 
-void fill_circle(std::span<const Point> unit, Point centre, float radius, std::vector<Point>& out) {
-    for (std::size_t i = 0; i < unit.size(); ++i) {
-        Point a = centre + unit[i] * radius;
-        Point b = centre + unit[(i + 1) % unit.size()] * radius;
-        triangle(out, centre, a, b);
+namespace {
+
+// Cuts the ring's arc from index `first` to `last` (last may be the ring's size, for
+// point 0) into triangles: the one over the arc's ends and its middle point, then
+// each half the same way.
+void fill_arc(std::span<const Point> unit, Point centre, float radius, std::size_t first,
+              std::size_t last, std::vector<Point>& out) {
+    if (last - first < 2) {
+        return;
     }
+    std::size_t middle = (first + last) / 2;
+    auto at = [&](std::size_t i) { return centre + unit[i % unit.size()] * radius; };
+    triangle(out, at(first), at(middle), at(last));
+    fill_arc(unit, centre, radius, first, middle, out);
+    fill_arc(unit, centre, radius, middle, last, out);
+}
+
+} // namespace
+
+void fill_circle(std::span<const Point> unit, Point centre, float radius, std::vector<Point>& out) {
+    // A large triangle in the middle and ever smaller ones toward the rim: n - 2
+    // triangles, where a fan from the centre makes n slivers that all meet in one
+    // spot. A software rasteriser pays for every triangle and every block that one
+    // of its edges crosses.
+    std::size_t n = unit.size();
+    if (n < 3) {
+        return;
+    }
+    std::size_t third = n / 3, two_thirds = 2 * n / 3;
+    triangle(out, centre + unit[0] * radius, centre + unit[third] * radius,
+             centre + unit[two_thirds] * radius);
+    fill_arc(unit, centre, radius, 0, third, out);
+    fill_arc(unit, centre, radius, third, two_thirds, out);
+    fill_arc(unit, centre, radius, two_thirds, n, out);
 }
 
 void line_circle(std::span<const Point> unit, Point centre, float radius, float width,

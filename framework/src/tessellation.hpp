@@ -34,7 +34,7 @@ struct Scratch {
     std::vector<Point> joins;
 };
 
-// A disc through the given unit circle points, scaled to radius.
+// A disc through the given unit circle points (at least 3), scaled to radius.
 void fill_circle(std::span<const Point> unit, Point centre, float radius, std::vector<Point>& out);
 
 // A ring between radius - width / 2 (never below 0) and radius + width / 2.

@@ -170,5 +170,28 @@ TEST_F(Drawing, TranslucentShapeBlendsOver) {
     EXPECT_EQ(got.g, 0);
 }
 
+// Opaque shapes and blended ones (text, translucent colours) are drawn by different
+// passes; whatever the pass, a later call paints over an earlier one.
+TEST_F(Drawing, LaterCallsPaintOverEarlierOnesAcrossPasses) {
+    graphics().set_background_color({0.0f, 0.0f, 1.0f, 1.0f});
+    graphics().clear();
+    graphics().set_color({1.0f, 0.0f, 0.0f, 0.8f});
+    ASSERT_TRUE(graphics().circle(DrawMode::fill(), {100.0f, 120.0f}, 20.0f, 0.5f));
+    graphics().set_color({0.0f, 1.0f, 0.0f, 1.0f});
+    ASSERT_TRUE(graphics().circle(DrawMode::fill(), {100.0f, 120.0f}, 10.0f, 0.5f));
+    ASSERT_TRUE(graphics().circle(DrawMode::fill(), {220.0f, 120.0f}, 20.0f, 0.5f));
+    graphics().set_color({1.0f, 0.0f, 0.0f, 0.8f});
+    ASSERT_TRUE(graphics().circle(DrawMode::fill(), {220.0f, 120.0f}, 10.0f, 0.5f));
+
+    EXPECT_EQ(pixel(100, 120), (Rgb{0, 255, 0})) << "opaque over translucent";
+    Rgb rim = pixel(100, 135);
+    EXPECT_NEAR(rim.r, 231, 2) << "translucent over the background: " << rim;
+    Rgb over = pixel(220, 120);
+    // 0.8 red over green in linear light, each encoded back to sRGB.
+    EXPECT_NEAR(over.r, 231, 2) << "translucent over opaque: " << over;
+    EXPECT_NEAR(over.g, 124, 2) << over;
+    EXPECT_EQ(over.b, 0) << over;
+}
+
 } // namespace
 } // namespace framework

@@ -1,5 +1,6 @@
 #include "tessellation.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
@@ -219,6 +220,34 @@ TEST(Circles, FillAndRingCoverTheirAreas) {
     const float pi = std::numbers::pi_v<float>;
     EXPECT_LE(area, pi * (outer * outer - (inner - tolerance) * (inner - tolerance)));
     EXPECT_GE(area, pi * ((outer - tolerance) * (outer - tolerance) - inner * inner));
+}
+
+// Each disc is cut into n - 2 triangles of the ring's own points that together cover
+// the inscribed polygon exactly once: no gap, no overlap, no sliver of no area.
+TEST(Circles, FillCutsTheInscribedPolygonIntoNMinusTwoTriangles) {
+    UnitCircles circles;
+    const float radius = 10.0f;
+    for (int n : {3, 4, 5, 7, 12, 25, 64}) {
+        SCOPED_TRACE("segments " + std::to_string(n));
+        auto unit = circles.get(n);
+        std::vector<Point> ring;
+        for (Point u : unit) {
+            ring.push_back({3.0f + u.x * radius, 4.0f + u.y * radius});
+        }
+        std::vector<Point> out;
+        fill_circle(unit, {3, 4}, radius, out);
+        ASSERT_EQ(out.size(), 3u * std::size_t(n - 2));
+        float area = 0.0f;
+        for (std::size_t i = 0; i < out.size(); i += 3) {
+            float piece = triangle_area(out[i], out[i + 1], out[i + 2]);
+            EXPECT_GT(piece, 0.0f);
+            area += piece;
+        }
+        EXPECT_NEAR(area, polygon_area(ring), 1e-3f * polygon_area(ring));
+        for (Point p : out) {
+            EXPECT_NE(std::find(ring.begin(), ring.end(), p), ring.end());
+        }
+    }
 }
 
 } // namespace
