@@ -38,13 +38,20 @@ protected:
         }
     }
 
-    // Starts the game and waits for its window to show the first frames.
-    void start(bool stdout_reader_gone = false) {
+    // The game, on SDL's dummy audio driver and with per-user directories that do
+    // not exist, so no developer's conf.toml gets in.
+    static ChildOptions game_options() {
         ChildOptions options;
         options.args = {TOVRIN_PROGRAM};
         options.env = {{"SDL_AUDIODRIVER", "dummy"},
                        {"XDG_DATA_HOME", TOVRIN_NO_USER_DIR},
                        {"XDG_CONFIG_HOME", TOVRIN_NO_USER_DIR}};
+        return options;
+    }
+
+    // Starts the game and waits for its window to show the first frames.
+    void start(bool stdout_reader_gone = false) {
+        ChildOptions options = game_options();
         options.stdout_reader_gone = stdout_reader_gone;
         game.emplace(options);
         window = wait_for_window();
@@ -162,6 +169,17 @@ TEST_F(EndToEnd, QuittingToAPipeNobodyReadsStillExitsZero) {
     const ChildOutcome outcome = game->wait();
     expect_quit_and_window_gone(outcome);
     EXPECT_EQ(outcome.err, "");
+}
+
+TEST_F(EndToEnd, AFailureAtStartPrintsItsMessageAndExits101) {
+    ChildOptions options = game_options();
+    options.env.emplace_back("SDL_AUDIODRIVER", "no-such-driver"); // no audio device
+    const ChildOutcome outcome = run_child(options);
+    EXPECT_TRUE(outcome.exited) << "ended by signal " << outcome.signal;
+    EXPECT_EQ(outcome.exit_status, 101);
+    EXPECT_NE(outcome.err.find("audio"), std::string::npos) << outcome.err;
+    EXPECT_TRUE(outcome.err.ends_with("\n")) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
 }
 
 } // namespace
