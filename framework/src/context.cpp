@@ -43,6 +43,17 @@ Result<void> start_subsystem(Uint32 flag, const char* what, const char* hint = n
     return std::unexpected(std::move(error));
 }
 
+// Without a display SDL falls back to its offscreen driver, which would run the game
+// in a window nobody can see; that is no window at all for a player.
+Result<void> require_visible_display() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::string_view(driver) == "offscreen") {
+        return std::unexpected(failed("Opening the display: SDL found no display to show the "
+                                      "window on (is DISPLAY set?)"));
+    }
+    return {};
+}
+
 void set_gl_attributes(const WindowConfig& config, bool srgb) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, int(config.gl_major));
@@ -189,6 +200,10 @@ Result<Context> Context::create(WindowConfig config, std::string_view game_id,
         if (auto ok = start_subsystem(flag, what, hint); !ok) {
             return std::unexpected(ok.error());
         }
+    }
+
+    if (auto ok = require_visible_display(); !ok) {
+        return std::unexpected(ok.error());
     }
 
     // Ask for an sRGB-capable window; where the display has none, colours stay in

@@ -56,6 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "nosuchdriver",
                     {"audio", "nosuchdriver", "SDL_AUDIODRIVER=dummy"}},
         FailureCase{"DummyVideoDriver", "SDL_VIDEODRIVER", "dummy", {"Creating the window: "}},
+        // What SDL falls back to when it finds no display.
+        FailureCase{
+            "OffscreenVideoDriver", "SDL_VIDEODRIVER", "offscreen", {"no display", "DISPLAY"}},
         FailureCase{"OpenGlBelowThreePointTwo",
                     "MESA_GL_VERSION_OVERRIDE",
                     "3.1",
