@@ -8,6 +8,7 @@
 #include "utf8.hpp"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -107,11 +108,37 @@ struct Pipeline {
     GLint view_size_location = -1;
 };
 
-// Consecutive vertices of the batch drawn by one pass: one draw call.
-struct Run {
-    Pass pass;
-    std::size_t first;
-    std::size_t count;
+// The rectangle around some vertices, to tell whether two parts of a frame may
+// overlap. Empty until a point is added.
+struct Box {
+    float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+
+    void add(float x, float y) {
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+    }
+    void add(const Box& other) {
+        add(other.left, other.top);
+        add(other.right, other.bottom);
+    }
+    // Touching counts as overlapping.
+    bool overlaps(const Box& other) const {
+        return left <= other.right && other.left <= right && top <= other.bottom &&
+               other.top <= bottom;
+    }
+};
+
+// A stretch of the frame, drawn as its opaque shapes and then its blended ones: two
+// draw calls at most. An opaque shape joins the current segment, and so is drawn
+// before the blended things already in it, only where it cannot overlap them;
+// otherwise it starts the next segment. Order within each pass is kept, so the
+// picture is the one the calls describe, with far fewer switches between passes.
+struct Segment {
+    std::size_t opaque_first = 0, opaque_count = 0;
+    std::size_t blended_first = 0, blended_count = 0;
+    Box blended_box;
 };
 
 struct Graphics::Impl {
@@ -122,9 +149,10 @@ struct Graphics::Impl {
     std::size_t buffer_capacity = 0; // bytes
     std::optional<detail::GlyphAtlas> atlas;
 
-    std::vector<Vertex> batch;
-    std::vector<Run> runs; // cover the batch in order
+    std::vector<Vertex> opaque_batch, blended_batch;
+    std::vector<Segment> segments; // cover both batches, in drawing order
     std::vector<Point> triangles;
+    std::vector<Vertex> shape; // one shape's vertices on their way into a batch
     tessellation::Scratch scratch;
     tessellation::UnitCircles circles;
 
@@ -159,28 +187,49 @@ struct Graphics::Impl {
         return {srgb_to_linear(c.red), srgb_to_linear(c.green), srgb_to_linear(c.blue), c.alpha};
     }
 
-    // The vertices appended next belong to `pass`.
-    void begin(Pass pass) {
-        if (runs.empty() || runs.back().pass != pass) {
-            runs.push_back({pass, batch.size(), 0});
+    // Adds one shape's (or glyph's) vertices to the frame, in its pass.
+    void append(Pass pass, std::span<const Vertex> vertices) {
+        if (vertices.empty()) {
+            return;
+        }
+        Box box;
+        bool may_overlap = !segments.empty() && segments.back().blended_count > 0;
+        if (pass == Pass::Blended || may_overlap) {
+            for (const Vertex& v : vertices) {
+                box.add(v.x, v.y);
+            }
+        }
+        if (segments.empty() ||
+            (pass == Pass::Opaque && may_overlap && segments.back().blended_box.overlaps(box))) {
+            Segment next;
+            next.opaque_first = opaque_batch.size();
+            next.blended_first = blended_batch.size();
+            segments.push_back(next);
+        }
+        Segment& segment = segments.back();
+        if (pass == Pass::Opaque) {
+            opaque_batch.insert(opaque_batch.end(), vertices.begin(), vertices.end());
+            segment.opaque_count += vertices.size();
+        } else {
+            blended_batch.insert(blended_batch.end(), vertices.begin(), vertices.end());
+            segment.blended_count += vertices.size();
+            segment.blended_box.add(box);
         }
     }
-    void end() { runs.back().count = batch.size() - runs.back().first; }
 
     void append_triangles() {
-        // Only an alpha of exactly 1 makes blending give back the source unchanged.
-        begin(color.alpha == 1.0f ? Pass::Opaque : Pass::Blended);
         float white = atlas->white_u();
         const Color& c = shader_color;
+        shape.clear();
         for (const Point& p : triangles) {
-            batch.push_back({p.x, p.y, white, white, c.red, c.green, c.blue, c.alpha});
+            shape.push_back({p.x, p.y, white, white, c.red, c.green, c.blue, c.alpha});
         }
-        end();
         triangles.clear();
+        // Only an alpha of exactly 1 makes blending give back the source unchanged.
+        append(color.alpha == 1.0f ? Pass::Opaque : Pass::Blended, shape);
     }
 
     void append_glyph(const detail::AtlasGlyph& glyph, float pen_x, float baseline) {
-        begin(Pass::Blended);
         float x0 = pen_x + float(glyph.left);
         float y0 = baseline - float(glyph.top);
         float x1 = x0 + float(glyph.width);
@@ -190,15 +239,16 @@ struct Graphics::Impl {
         Vertex top_right{x1, y0, glyph.u1, glyph.v0, c.red, c.green, c.blue, c.alpha};
         Vertex bottom_right{x1, y1, glyph.u1, glyph.v1, c.red, c.green, c.blue, c.alpha};
         Vertex bottom_left{x0, y1, glyph.u0, glyph.v1, c.red, c.green, c.blue, c.alpha};
-        batch.insert(batch.end(),
-                     {top_left, top_right, bottom_right, top_left, bottom_right, bottom_left});
-        end();
+        const Vertex quad[] = {top_left, top_right,    bottom_right,
+                               top_left, bottom_right, bottom_left};
+        append(Pass::Blended, quad);
     }
 
     // Drops what is batched, drawing nothing.
     void discard() {
-        batch.clear();
-        runs.clear();
+        opaque_batch.clear();
+        blended_batch.clear();
+        segments.clear();
     }
 
     void use(Pass pass) {
@@ -214,24 +264,38 @@ struct Graphics::Impl {
     }
 
     void flush() {
-        if (batch.empty()) {
-            discard();
+        if (segments.empty()) {
             return;
         }
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, atlas->texture());
         glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer);
-        std::size_t bytes = batch.size() * sizeof(Vertex);
+        // The blended vertices follow the opaque ones in the buffer.
+        std::size_t opaque_bytes = opaque_batch.size() * sizeof(Vertex);
+        std::size_t bytes = opaque_bytes + blended_batch.size() * sizeof(Vertex);
         // Orphan the old storage each time, so the driver never waits for the GPU
         // to finish the previous frame's draw before we write.
         if (bytes > buffer_capacity) {
             buffer_capacity = std::max(bytes, 2 * buffer_capacity);
         }
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(buffer_capacity), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), batch.data());
-        for (const Run& run : runs) {
-            use(run.pass);
-            glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.count));
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(opaque_bytes), opaque_batch.data());
+        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(opaque_bytes), GLsizeiptr(bytes - opaque_bytes),
+                        blended_batch.data());
+        std::optional<Pass> in_use;
+        auto draw = [&](Pass pass, std::size_t first, std::size_t count) {
+            if (count == 0) {
+                return;
+            }
+            if (in_use != pass) {
+                use(pass);
+                in_use = pass;
+            }
+            glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(count));
+        };
+        for (const Segment& segment : segments) {
+            draw(Pass::Opaque, segment.opaque_first, segment.opaque_count);
+            draw(Pass::Blended, opaque_batch.size() + segment.blended_first, segment.blended_count);
         }
         discard();
     }
@@ -240,11 +304,9 @@ struct Graphics::Impl {
     // taking milliseconds and megabytes: do that here, at creation, rather than in
     // the middle of the first frame. The triangles have no area and paint nothing.
     void prepare_pipelines() {
-        for (Pass pass : {Pass::Opaque, Pass::Blended}) {
-            begin(pass);
-            batch.insert(batch.end(), 3, Vertex{});
-            end();
-        }
+        const Vertex nothing[3] = {};
+        append(Pass::Opaque, nothing);
+        append(Pass::Blended, nothing);
         flush();
     }
 
