@@ -8,6 +8,7 @@
 #include "tovrin/colors.hpp"
 #include "tovrin/player.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <ostream>
@@ -35,7 +36,10 @@ template <dovask::Renderer R>
 void draw_gauge_sector(R& renderer, float radius, float fraction) {
     const std::int32_t steps = 20;
     const auto n = static_cast<std::int32_t>(std::round(20.0f * fraction));
-    std::vector<dovask::Vec2> points{dovask::Vec2{0, 0}};
+    std::vector<dovask::Vec2> points;
+    // The centre and n + 1 rim points, in one allocation.
+    points.reserve(static_cast<std::size_t>(std::max(n + 2, 1)));
+    points.push_back(dovask::Vec2{0, 0});
     for (std::int32_t i = 0; i <= n; ++i) {
         points.push_back(gauge_point(steps, radius, i));
     }
