@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <bit>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -52,6 +53,19 @@ bool has_title(Display* display, XWindow window, std::string_view title) {
     return same;
 }
 
+// Windows of other clients can vanish while the tree is walked (the previous test
+// process's window, say); asking about one that is gone is no failure. Any other X
+// error stops the test process, as Xlib's default handler would.
+int ignore_vanished_windows(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow) {
+        return 0;
+    }
+    char text[256] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "X error: %s (request %d)\n", text, int(error->request_code));
+    std::abort();
+}
+
 } // namespace
 
 std::optional<XConnection> XConnection::open() {
@@ -63,6 +77,7 @@ std::optional<XConnection> XConnection::open() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (;;) {
         if (Display* display = XOpenDisplay(nullptr)) {
+            XSetErrorHandler(ignore_vanished_windows);
             return XConnection(display);
         }
         if (std::chrono::steady_clock::now() > deadline) {
