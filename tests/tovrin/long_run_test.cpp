@@ -1,10 +1,10 @@
 // An hour of simulated frames: the player walks in circles through the ponds' area
-// by scripted keys, taps the action button now and then to drink, and the rules must
-// keep every meter in [0, 1], every position finite and the player out of the ponds.
+// by scripted keys, taps the action button now and then to drink, and the game's
+// update must keep every meter in [0, 1], every position finite and the player out
+// of the ponds.
 #include "dovask/console.hpp"
 #include "scripted_context.hpp"
-#include "tovrin/action_selector.hpp"
-#include "tovrin/world.hpp"
+#include "tovrin/game_state.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -14,20 +14,6 @@ namespace {
 
 using dovask::testing::ScriptedContext;
 
-// The game state's steering: in Idle the held direction pulls the velocity toward
-// twice its screen vector, otherwise toward its own unit vector; a velocity shorter
-// than 1 is brought back to length 1.
-void steer(Player& player, const ActionSelector& selector, dovask::OptionalDirection dpad) {
-    const Vec2 n = dovask::normalized(player.velocity);
-    const Vec2 target = selector.mode == ActionMode::Idle() && dpad.has_value()
-                            ? to_vector(dpad.value()) * 2.0f
-                            : n;
-    player.velocity = player.velocity + (target - player.velocity) / 5.0f;
-    if (dovask::length(player.velocity) < 1.0f) {
-        player.velocity = dovask::normalized(player.velocity);
-    }
-}
-
 bool finite(Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
@@ -36,11 +22,11 @@ TEST(LongRun, AnHourOfWalkingInCircles) {
     constexpr int frames = 60 * 60 * 60;
     constexpr Direction circle[] = {Direction::Right, Direction::Down, Direction::Left,
                                     Direction::Up};
-    World world = World::initial();
-    ActionSelector selector(world.player());
+    GameState state;
+    const World& world = state.world;
     ScriptedContext ctx(1.0f / 60.0f);
     dovask::console::Capture capture;
-    world.select_slot(Direction::Left);
+    state.world.select_slot(Direction::Left);
 
     int drinks = 0;
     float closest_gap = 1000.0f; // between the player's circle and any pond's
@@ -62,14 +48,7 @@ TEST(LongRun, AnHourOfWalkingInCircles) {
         dovask::ControllerState& keys = ctx.state();
         keys.dpad = circle[side];
         keys.a = dovask::from_bool(frame % 1200 == 600);
-
-        Player& player = world.player_mut();
-        player.age = player.age + ctx.delta_time();
-        steer(player, selector, keys.dpad);
-        selector.snapshot = world.player();
-        selector.step(world, keys, ctx.delta_time());
-        selector.animate();
-        world.update_entities(ctx);
+        state.update(ctx);
 
         const Player& after = world.player();
         const Vec2 position = world.player_position();
