@@ -82,6 +82,8 @@ protected:
         ASSERT_TRUE(expected) << golden << " is missing; TOVRIN_UPDATE_GOLDEN=1 writes it";
         ASSERT_EQ(expected->width(), view_width);
         ASSERT_EQ(expected->height(), view_height);
+        ASSERT_EQ(frame.width(), view_width) << name << ": the window read back";
+        ASSERT_EQ(frame.height(), view_height) << name << ": the window read back";
         const Difference difference = compare(frame, *expected, channel_tolerance);
         EXPECT_LE(difference.pixels, pixels_allowed_over)
             << name << ": " << difference.pixels << " pixels differ by more than "
