@@ -69,13 +69,15 @@ TEST(TransformPoint, DivisorCases) {
 }
 
 TEST(TransformPoint, NegativeZeroDivisorIsNotADivision) {
-    // The point (0, 5) with bottom row (-1, 0, 0) gives the divisor -1 * 0 + 0 * 5 + 0,
-    // which is +0 or -0 depending on the order of the sum; both must skip the division,
-    // and so must a divisor that is -0 on its own.
+    // A sum with a +0 term is +0, so the divisor is -0 only when every term is: the
+    // bottom row (0, 0, -0) and a point with both coordinates negative. Like +0, it
+    // must skip the division (dividing would give infinities).
+    const float divisor = 0.0f * -2.0f + 0.0f * -3.0f + -0.0f;
+    ASSERT_TRUE(divisor == 0.0f && std::signbit(divisor)) << "the case must reach -0";
     RecordingRenderer base;
     TransformedRenderer layer(base, with_bottom_row(0, 0, -0.0f));
-    const Vec2 p = layer.transform_point({2, 3});
-    EXPECT_EQ(p, Vec2(2, 3));
+    const Vec2 p = layer.transform_point({-2, -3});
+    EXPECT_EQ(p, Vec2(-2, -3));
 }
 
 TEST(TransformPoint, NanDivisorDivides) {
