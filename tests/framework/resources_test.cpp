@@ -1,5 +1,6 @@
 #include "framework/resources.hpp"
 #include "resource_fixtures.hpp"
+#include "scoped_env.hpp"
 
 #include <cstdlib>
 #include <functional>
@@ -77,23 +78,13 @@ TEST(ResourceLocations, NoneIsRequiredAndNoneIsCreated) {
 
 TEST(ResourceLocations, OpenNamesPerUserDirectoriesByGameId) {
     TempDir home;
-    const auto set = [](const char* name, const std::string& value) {
-        ::setenv(name, value.c_str(), 1);
-    };
-    const char* saved_names[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
-    std::vector<std::optional<std::string>> saved;
-    for (const char* name : saved_names) {
-        const char* value = std::getenv(name);
-        saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
-    }
-
-    set("HOME", home.path().string());
-    set("XDG_DATA_HOME", (home.path() / "xdg-data").string());
-    set("XDG_CONFIG_HOME", (home.path() / "xdg-config").string());
+    ScopedEnv home_variable("HOME", home.path().string());
+    ScopedEnv data_home("XDG_DATA_HOME", (home.path() / "xdg-data").string());
+    ScopedEnv config_home("XDG_CONFIG_HOME", (home.path() / "xdg-config").string());
     auto with_xdg = Resources::open("_", "_");
     // Relative XDG variables are ignored in favour of the defaults under HOME.
-    set("XDG_DATA_HOME", "relative/data");
-    ::unsetenv("XDG_CONFIG_HOME");
+    ScopedEnv relative_data_home("XDG_DATA_HOME", "relative/data");
+    ScopedEnv no_config_home("XDG_CONFIG_HOME", std::nullopt);
     auto with_home = Resources::open("_", "_");
     std::vector<std::string> refused;
     for (const char* bad_id : {"", ".", "..", "a/b", "/abs"}) {
@@ -102,13 +93,6 @@ TEST(ResourceLocations, OpenNamesPerUserDirectoriesByGameId) {
         }
     }
 
-    for (std::size_t i = 0; i < saved.size(); ++i) {
-        if (saved[i]) {
-            set(saved_names[i], *saved[i]);
-        } else {
-            ::unsetenv(saved_names[i]);
-        }
-    }
     ASSERT_TRUE(with_xdg) << with_xdg.error().message;
     ASSERT_TRUE(with_home) << with_home.error().message;
     const auto& xdg_dirs = with_xdg->directories();

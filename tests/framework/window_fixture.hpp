@@ -4,6 +4,7 @@
 
 #include "framework/context.hpp"
 #include "resource_fixtures.hpp"
+#include "scoped_env.hpp"
 
 #include <array>
 #include <cstdint>
@@ -15,32 +16,6 @@
 #include <string>
 
 namespace framework::testing {
-
-// Sets (or with no value, unsets) an environment variable until dropped.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        set(value);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-    ~ScopedEnv() { set(old_); }
-
-private:
-    void set(const std::optional<std::string>& value) {
-        if (value) {
-            setenv(name_.c_str(), value->c_str(), 1);
-        } else {
-            unsetenv(name_.c_str());
-        }
-    }
-
-    std::string name_;
-    std::optional<std::string> old_;
-};
 
 // Empty per-user data and configuration directories for one test, so that no
 // conf.toml or resource of the developer's own account changes what a test sees.
