@@ -1,7 +1,6 @@
 // The program's entry: a 320 x 240 window, the game's initial state, and the frame
 // loop until the player quits. Exit status 0 after a quit; a fatal failure prints
 // its message on standard error and exits with 101, after the window has closed.
-#include "dovask/backend/broken_pipe.hpp"
 #include "dovask/backend/framework_backend.hpp"
 #include "dovask/fatal.hpp"
 #include "dovask/runner.hpp"
@@ -10,8 +9,6 @@
 #include <utility>
 
 int main() {
-    // A console line to a reader that has gone must not kill the game.
-    dovask::backend::ignore_broken_pipe();
     return dovask::run_guarded([] {
         dovask::backend::FrameworkBackend backend(320, 240);
         dovask::Runner<dovask::backend::FrameworkBackend> runner(std::move(backend));
