@@ -2,6 +2,7 @@
 target_sources(tovrin_framework PRIVATE
   src/config.cpp
   src/icon.cpp
+  src/png_layout.cpp
   src/regular_file.cpp
   src/resource_path.cpp
   src/resources.cpp

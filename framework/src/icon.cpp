@@ -1,5 +1,7 @@
 #include "framework/icon.hpp"
 
+#include "png_layout.hpp"
+
 #include <climits>
 #include <optional>
 #include <system_error>
@@ -39,34 +41,64 @@ Result<Image> read_and_decode(const Resources& resources, std::string_view roote
     return image;
 }
 
+// Decodes a PNG whose structure has been checked.
+Result<Image> decode_checked(std::span<const std::byte> png) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* pixels =
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
+                              static_cast<int>(png.size()), &width, &height, &channels, 4);
+    if (pixels == nullptr) {
+        return std::unexpected(Error{"undecodable PNG: " + detail::decoder_reason()});
+    }
+    Image image{width, height, {}};
+    image.rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+    stbi_image_free(pixels);
+    return image;
+}
+
 } // namespace
 
 Result<Image> decode_png(std::span<const std::byte> png) {
     if (png.size() > static_cast<std::size_t>(INT_MAX)) {
         return std::unexpected(Error{"too large to decode"});
     }
-    const auto* data = reinterpret_cast<const stbi_uc*>(png.data());
-    const int length = static_cast<int>(png.size());
-    int width = 0;
-    int height = 0;
-    int channels = 0;
+    auto layout = detail::read_png_layout(png);
+    if (!layout) {
+        return std::unexpected(layout.error());
+    }
     // The header alone first: its claimed size decides whether decoding may allocate.
-    if (stbi_info_from_memory(data, length, &width, &height, &channels) == 0) {
-        return std::unexpected(Error{std::string("not a PNG image: ") + stbi_failure_reason()});
+    if (layout->width > std::uint32_t{max_icon_side} ||
+        layout->height > std::uint32_t{max_icon_side}) {
+        return std::unexpected(Error{"a PNG of " + std::to_string(layout->width) + " x " +
+                                     std::to_string(layout->height) + " pixels, larger than " +
+                                     std::to_string(max_icon_side) + " on a side, the largest " +
+                                     "window icon"});
     }
-    if (width > max_icon_side || height > max_icon_side) {
-        return std::unexpected(Error{"a PNG of " + std::to_string(width) + " x " +
-                                     std::to_string(height) + " pixels, larger than " +
-                                     std::to_string(max_icon_side) + " on a side"});
+    if (auto ok = detail::check_inflated_size(*layout); !ok) {
+        return std::unexpected(ok.error());
     }
-    stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
-    if (pixels == nullptr) {
-        return std::unexpected(Error{std::string("undecodable PNG: ") + stbi_failure_reason()});
+    if (!detail::has_short_palette(*layout)) {
+        return decode_checked(png);
     }
-    Image image{width, height, {}};
-    image.rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
-    stbi_image_free(pixels);
-    return image;
+    // The decoder reads colours it never set for an index beyond a short palette.
+    // Padded with two different colours, such a picture decodes two ways.
+    auto dark = decode_checked(detail::with_padded_palette(png, *layout, {0, 0, 0}));
+    if (!dark) {
+        return dark;
+    }
+    const auto light = decode_checked(detail::with_padded_palette(png, *layout, {255, 255, 255}));
+    if (!light) {
+        return light;
+    }
+    if (dark->rgba != light->rgba) {
+        const std::size_t colours = layout->palette_entries;
+        return std::unexpected(Error{"a pixel's palette index lies beyond the palette's " +
+                                     std::to_string(colours) +
+                                     (colours == 1 ? " colour" : " colours")});
+    }
+    return dark;
 }
 
 Result<Image> load_icon(const Resources& resources, std::string_view rooted_path) {

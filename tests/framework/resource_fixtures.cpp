@@ -1,5 +1,7 @@
 #include "resource_fixtures.hpp"
 
+#include "png_forge.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -32,18 +34,6 @@ void write_u32_be(std::vector<std::byte>& bytes, std::size_t at, std::uint32_t v
     for (int i = 0; i < 4; ++i) {
         bytes.at(at + i) = static_cast<std::byte>(value >> (8 * (3 - i)));
     }
-}
-
-// The CRC-32 that PNG chunks carry.
-std::uint32_t crc32(const std::byte* data, std::size_t size) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= std::to_integer<std::uint32_t>(data[i]);
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
 }
 
 } // namespace
@@ -205,7 +195,7 @@ std::vector<std::byte> with_png_size(std::vector<std::byte> png, std::uint32_t w
     // header, then the CRC over "IHDR" and its 13 data bytes.
     write_u32_be(png, 16, width);
     write_u32_be(png, 20, height);
-    write_u32_be(png, 29, crc32(png.data() + 12, 17));
+    write_u32_be(png, 29, png_crc(std::span(png).subspan(12, 17)));
     return png;
 }
 
