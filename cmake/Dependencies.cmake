@@ -6,6 +6,8 @@ find_package(SDL2 REQUIRED)
 find_package(tomlplusplus REQUIRED)
 find_package(Freetype REQUIRED)
 find_package(Threads REQUIRED)
+# The framework records X errors on SDL's display through Xlib.
+find_package(X11 REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 # libzip's own CMake package insists on its command-line tools; pkg-config does not.
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
@@ -13,8 +15,6 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 if(TOVRIN_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
-  # The whole-game tests read the game's window back and close it through Xlib.
-  find_package(X11 REQUIRED)
 endif()
 if(TOVRIN_BENCH)
   find_package(benchmark REQUIRED)

@@ -10,7 +10,8 @@ target_sources(tovrin_framework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/src/glyph_atlas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/graphics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/tessellation.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/utf8.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/src/utf8.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/x_errors.cpp)
 
 # The default font goes into the library itself, so the game needs no font file at
 # run time. It comes from the fonts-dejavu-core package.
@@ -32,3 +33,6 @@ target_sources(tovrin_framework PRIVATE ${default_font_source})
 target_include_directories(tovrin_framework PRIVATE ${CMAKE_CURRENT_LIST_DIR}/src)
 # dlopen, for pinning the OpenGL driver in sanitizer builds.
 target_link_libraries(tovrin_framework PRIVATE ${CMAKE_DL_LIBS})
+# Xlib, to catch the X errors of SDL's display that Xlib would otherwise end the
+# program for.
+target_link_libraries(tovrin_framework PRIVATE X11::X11)

@@ -48,7 +48,7 @@ void DrawContext::draw_text(Vec2 position, std::string_view text) {
 }
 
 void DrawContext::present() {
-    context.graphics().present();
+    check_or_fatal(context.graphics().present());
 }
 
 } // namespace dovask::backend

@@ -3,6 +3,7 @@
 #include "framework/icon.hpp"
 #include "gl_driver_pin.hpp"
 #include "sdl_handles.hpp"
+#include "x_errors.hpp"
 
 #include <cassert>
 #include <climits>
@@ -124,7 +125,8 @@ Result<void> check_gl_version() {
     return {};
 }
 
-Result<void> set_icon(SDL_Window* window, const Resources& resources, const std::string& path) {
+Result<void> set_icon(SDL_Window* window, const detail::XErrorTrap& x_errors,
+                      const Resources& resources, const std::string& path) {
     auto image = load_icon(resources, path);
     if (!image) {
         return std::unexpected(
@@ -138,15 +140,17 @@ Result<void> set_icon(SDL_Window* window, const Resources& resources, const std:
     }
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);
-    return {};
+    return x_errors.sync("Setting the window icon " + path);
 }
 
 } // namespace
 
 // Members are dropped in reverse order: controllers, audio, drawing, OpenGL,
-// window, and SDL last of all.
+// window, the X error trap, and SDL last of all.
 struct Context::State {
     detail::SdlSession sdl;
+    // Set once SDL's video runs, and put back before SDL shuts down.
+    detail::XErrorTrap x_errors;
     std::optional<Resources> resources;
     WindowConfig config;
     detail::WindowHandle window;
@@ -205,6 +209,7 @@ Result<Context> Context::create(WindowConfig config, std::string_view game_id,
     if (auto ok = require_visible_display(); !ok) {
         return std::unexpected(ok.error());
     }
+    state->x_errors.set();
 
     // Ask for an sRGB-capable window; where the display has none, colours stay in
     // sRGB throughout instead, which shows them just as exactly.
@@ -221,6 +226,7 @@ Result<Context> Context::create(WindowConfig config, std::string_view game_id,
         return std::unexpected(sdl_error("Creating the window"));
     }
     SDL_Window* window = state->window.get();
+    state->x_errors.watch(window);
     set_size_limits(window, cfg);
 
     state->gl_context = detail::GlContextHandle(SDL_GL_CreateContext(window));
@@ -242,9 +248,12 @@ Result<Context> Context::create(WindowConfig config, std::string_view game_id,
         return std::unexpected(graphics.error());
     }
     state->graphics.emplace(std::move(*graphics));
+    if (auto ok = state->x_errors.sync("Creating the window"); !ok) {
+        return std::unexpected(ok.error());
+    }
 
     if (!cfg.icon.empty()) {
-        if (auto ok = set_icon(window, *state->resources, cfg.icon); !ok) {
+        if (auto ok = set_icon(window, state->x_errors, *state->resources, cfg.icon); !ok) {
             return std::unexpected(ok.error());
         }
     }

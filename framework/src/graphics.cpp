@@ -6,6 +6,7 @@
 #include "srgb.hpp"
 #include "tessellation.hpp"
 #include "utf8.hpp"
+#include "x_errors.hpp"
 
 #include <SDL.h>
 #include <algorithm>
@@ -520,9 +521,10 @@ void Graphics::flush() {
     impl_->flush();
 }
 
-void Graphics::present() {
+Result<void> Graphics::present() {
     impl_->flush();
     SDL_GL_SwapWindow(impl_->window);
+    return detail::check_x_errors("Presenting the frame");
 }
 
 Point Graphics::view_size() const {

@@ -1,10 +1,14 @@
 #include "dovask/backend/draw_context.hpp"
 #include "dovask/backend/framework_result.hpp"
+#include "dovask/fatal.hpp"
 #include "dovask/transformed_renderer.hpp"
 #include "window_test.hpp"
 
+#include <SDL.h>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <epoxy/gl.h>
 #include <optional>
 
@@ -292,6 +296,38 @@ TEST_F(DrawOnWindow, FrameworkFailuresAreFatalWithTheFrameworksMessage) {
             EXPECT_EQ(std::string(e.what()), direct.error().message);
         }
     }
+}
+
+class PresentAfterAnXError : public WindowTest {};
+
+// A request of the window's that the X server refuses (an icon larger than any
+// request, set straight through SDL) is fatal at the next present: the program exits
+// with 101 and the reason, where Xlib's default handler would exit with status 1.
+TEST_F(PresentAfterAnXError, ExitsWith101AndTheReason) {
+    // The window is made in a fresh process, not a fork of one holding an X connection.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto run = [] {
+        framework::WindowConfig config;
+        config.width = view_width;
+        config.height = view_height;
+        config.vsync = false;
+        framework::Context context =
+            backend::value_or_fatal(framework::Context::create(config, "_", "_"));
+        SDL_Surface* icon =
+            SDL_CreateRGBSurfaceWithFormat(0, 2048, 2048, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_SetWindowIcon(context.window(), icon);
+        SDL_FreeSurface(icon);
+        DrawContext draw(std::move(context),
+                         backend::value_or_fatal(framework::Font::default_font()));
+        // The error comes back whenever SDL next reads from the server.
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < give_up) {
+            SDL_PumpEvents();
+            draw.present();
+        }
+    };
+    EXPECT_EXIT(std::exit(run_guarded(run)), ::testing::ExitedWithCode(fatal_exit_status),
+                "Presenting the frame: X error BadLength");
 }
 
 } // namespace

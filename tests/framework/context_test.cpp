@@ -1,7 +1,14 @@
+#include "framework/icon.hpp"
+#include "png_forge.hpp"
 #include "window_fixture.hpp"
+#include "x_errors.hpp"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <chrono>
+#include <functional>
 #include <gmock/gmock.h>
 #include <ostream>
 #include <string>
@@ -249,6 +256,159 @@ TEST(Creation, MultisamplingAsConfigured) {
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
     EXPECT_EQ(samples, 4);
+}
+
+// The X display and window behind an SDL window.
+std::pair<Display*, Window> x_window_of(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    EXPECT_EQ(SDL_GetWindowWMInfo(window, &info), SDL_TRUE) << SDL_GetError();
+    EXPECT_EQ(info.subsystem, SDL_SYSWM_X11);
+    return {info.info.x11.display, info.info.x11.window};
+}
+
+// The values of the window's _NET_WM_ICON property: width, height, then ARGB pixels.
+std::vector<unsigned long> icon_property(SDL_Window* window) {
+    auto [display, x_window] = x_window_of(window);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
+    std::vector<unsigned long> values;
+    if (XGetWindowProperty(display, x_window, icon, 0, 0x7FFFFFFF, False, XA_CARDINAL, &type,
+                           &format, &count, &left, &data) == Success &&
+        data != nullptr) {
+        // Xlib hands 32-bit values back as longs.
+        const auto* longs = reinterpret_cast<const unsigned long*>(data);
+        values.assign(longs, longs + count);
+    }
+    XFree(data);
+    return values;
+}
+
+TEST(Icon, AnIconAtTheSizeCapIsSetOnTheWindow) {
+    testing::ContextEnvironment environment;
+    testing::write_file(environment.user.data_dir() / "big.png",
+                        testing::make_png(max_icon_side, max_icon_side));
+    WindowConfig config = small_window();
+    config.icon = "/big.png";
+    auto made = Context::create(config, "_", "_");
+    ASSERT_TRUE(made) << made.error().message;
+    const auto values = icon_property(made->window());
+    ASSERT_EQ(values.size(), 2u + max_icon_side * max_icon_side);
+    EXPECT_EQ(values[0], unsigned(max_icon_side));
+    EXPECT_EQ(values[1], unsigned(max_icon_side));
+    // Pixel (3, 2) is (3, 2, 5, 255), in the property's low 32 bits as ARGB.
+    EXPECT_EQ(values[2 + 2 * max_icon_side + 3] & 0xFFFFFFFFu, 0xFF030205u);
+}
+
+// Sets a property of a window that `display` has made and destroyed: BadWindow.
+void change_a_gone_windows_property(Display* display, Window parent) {
+    const Window gone = XCreateSimpleWindow(display, parent, 0, 0, 1, 1, 0, 0, 0);
+    XDestroyWindow(display, gone);
+    const unsigned char byte = 0;
+    XChangeProperty(display, gone, XA_WM_NAME, XA_STRING, 8, PropModeReplace, &byte, 1);
+}
+
+// Requests that fail on SDL's own display, where Xlib's default handler would end the
+// program with status 1: the next present fails with the reason instead.
+TEST(XErrors, AFailedRequestMakesTheNextPresentFail) {
+    struct Case {
+        std::string name;
+        std::function<void(Display*, Window)> request;
+        std::vector<std::string> message_parts;
+    };
+    const std::vector<Case> cases = {
+        {"the icon property of a 2048 x 2048 icon, longer than any request",
+         [](Display* display, Window window) {
+             const int side = 2048;
+             std::vector<long> icon(2 + std::size_t(side) * side);
+             icon[0] = icon[1] = side;
+             XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False),
+                             XA_CARDINAL, 32, PropModeReplace,
+                             reinterpret_cast<const unsigned char*>(icon.data()), int(icon.size()));
+         },
+         {"BadLength"}},
+        {"a property of a window that is gone",
+         change_a_gone_windows_property,
+         {"BadWindow", "from request 18 (X_ChangeProperty)"}},
+    };
+    testing::ContextEnvironment environment;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto made = Context::create(small_window(), "_", "_");
+        ASSERT_TRUE(made) << made.error().message;
+        ASSERT_TRUE(made->graphics().present());
+        auto [display, x_window] = x_window_of(made->window());
+        c.request(display, x_window);
+        XSync(display, False);
+        const auto presented = made->graphics().present();
+        ASSERT_FALSE(presented);
+        EXPECT_THAT(presented.error().message, HasSubstr("Presenting the frame: X error "));
+        for (const std::string& part : c.message_parts) {
+            EXPECT_THAT(presented.error().message, HasSubstr(part));
+        }
+    }
+}
+
+int errors_seen_elsewhere = 0;
+int count_error(Display*, XErrorEvent*) {
+    ++errors_seen_elsewhere;
+    return 0;
+}
+
+// A connection of the program's own to the X server keeps its errors: they reach the
+// handler that was set before the context, and the window's presents go on.
+TEST(XErrors, AnErrorOnAnotherDisplayIsNotTheWindows) {
+    testing::ContextEnvironment environment;
+    const XErrorHandler before = XSetErrorHandler(count_error);
+    errors_seen_elsewhere = 0;
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    {
+        auto made = Context::create(small_window(), "_", "_");
+        ASSERT_TRUE(made) << made.error().message;
+        change_a_gone_windows_property(other, DefaultRootWindow(other));
+        XSync(other, False);
+        EXPECT_EQ(errors_seen_elsewhere, 1);
+        EXPECT_TRUE(made->graphics().present());
+    }
+    XCloseDisplay(other);
+    XSetErrorHandler(before);
+}
+
+XErrorHandler current_x_error_handler() {
+    const XErrorHandler current = XSetErrorHandler(nullptr);
+    XSetErrorHandler(current);
+    return current;
+}
+
+int another_handler(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// Dropped, the trap puts back the handler it found (SDL's), unless another handler
+// has replaced it meanwhile, which stays.
+TEST(XErrors, TheTrapPutsBackTheHandlerItFound) {
+    testing::ContextEnvironment environment;
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+    const XErrorHandler sdls = current_x_error_handler();
+    {
+        detail::XErrorTrap trap;
+        trap.set();
+        EXPECT_NE(current_x_error_handler(), sdls);
+    }
+    EXPECT_EQ(current_x_error_handler(), sdls);
+    {
+        detail::XErrorTrap trap;
+        trap.set();
+        XSetErrorHandler(another_handler);
+    }
+    EXPECT_EQ(current_x_error_handler(), another_handler);
+    XSetErrorHandler(sdls);
+    SDL_Quit();
 }
 
 TEST(Icon, AConfiguredIconFromTheResourcesIsSet) {

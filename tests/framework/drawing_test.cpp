@@ -151,7 +151,7 @@ TEST_F(Drawing, TextStillDrawsWhenTheGlyphTextureFillsUp) {
 TEST_F(Drawing, CurrentColourCarriesIntoTheNextFrame) {
     clear_black();
     graphics().set_color({1.0f, 0.0f, 0.0f, 1.0f});
-    graphics().present();
+    ASSERT_TRUE(graphics().present());
     graphics().set_background_color(black);
     graphics().clear();
     ASSERT_TRUE(graphics().circle(DrawMode::fill(), {160.0f, 120.0f}, 20.0f, 0.5f));

@@ -49,7 +49,8 @@ public:
     // Sends the batch to the GPU; the picture is complete in the back buffer after it.
     void flush();
     // Flushes and shows the frame (swapping buffers, paced by vsync when it is on).
-    void present();
+    // Fails once the X server has refused a request of the window's.
+    Result<void> present();
 
     // The view's size in view units: the window's logical size.
     Point view_size() const;
