@@ -125,12 +125,32 @@ Result<void> check_gl_version() {
     return {};
 }
 
+// Why no window could be made. Where a window without multisampling can be made, it
+// is the configured samples that the display cannot give.
+Error window_failure(const WindowConfig& config) {
+    const std::string reason = SDL_GetError();
+    if (config.samples > 1) {
+        WindowConfig single = config;
+        single.samples = 1;
+        set_gl_attributes(single, false);
+        const detail::WindowHandle probe(SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED,
+                                                          SDL_WINDOWPOS_UNDEFINED, 1, 1,
+                                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN));
+        if (probe) {
+            return failed("Creating the window: the display has no OpenGL visual with the "
+                          "configured samples = " +
+                          std::to_string(config.samples) + " (" + reason + ")");
+        }
+    }
+    return failed("Creating the window: " + reason);
+}
+
+// load_icon's errors already name the icon.
 Result<void> set_icon(SDL_Window* window, const detail::XErrorTrap& x_errors,
                       const Resources& resources, const std::string& path) {
     auto image = load_icon(resources, path);
     if (!image) {
-        return std::unexpected(
-            failed("Setting the window icon " + path + ": " + image.error().message));
+        return std::unexpected(image.error());
     }
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(image->rgba.data(), image->width, image->height, 32,
@@ -223,7 +243,7 @@ Result<Context> Context::create(WindowConfig config, std::string_view game_id,
         }
     }
     if (!state->window) {
-        return std::unexpected(sdl_error("Creating the window"));
+        return std::unexpected(window_failure(cfg));
     }
     SDL_Window* window = state->window.get();
     state->x_errors.watch(window);

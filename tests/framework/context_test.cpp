@@ -258,6 +258,16 @@ TEST(Creation, MultisamplingAsConfigured) {
     EXPECT_EQ(samples, 4);
 }
 
+TEST(Creation, SamplesTheDisplayCannotGiveAreNamed) {
+    testing::ContextEnvironment environment;
+    WindowConfig config = small_window();
+    config.samples = 16; // Mesa's software visuals stop at 4
+    auto made = Context::create(config, "_", "_");
+    ASSERT_FALSE(made);
+    EXPECT_THAT(made.error().message, HasSubstr("samples = 16"));
+    EXPECT_EQ(SDL_WasInit(0), 0u);
+}
+
 // The X display and window behind an SDL window.
 std::pair<Display*, Window> x_window_of(SDL_Window* window) {
     SDL_SysWMinfo info;
@@ -431,7 +441,10 @@ TEST(Icon, AMissingOrBrokenIconFailsCreationNamingIt) {
         config.icon = path;
         auto made = Context::create(config, "_", "_");
         ASSERT_FALSE(made) << path;
-        EXPECT_THAT(made.error().message, HasSubstr(path));
+        const std::string& message = made.error().message;
+        EXPECT_THAT(message, HasSubstr(path));
+        // Named once: the context adds nothing to what the icon's loading says.
+        EXPECT_EQ(message.find(path), message.rfind(path)) << message;
         EXPECT_EQ(SDL_WasInit(0), 0u);
     }
 }
