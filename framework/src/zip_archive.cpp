@@ -19,6 +19,8 @@ struct ZipError {
     std::string text() { return zip_error_strerror(&error); }
 };
 
+constexpr const char* duplicate_names = "it holds two entries of one name";
+
 Error archive_error(const std::filesystem::path& path, std::string_view reason) {
     std::string message = "Resource archive ";
     message += path.string();
@@ -54,6 +56,11 @@ ZipArchive::open(const std::filesystem::path& path) {
     zip_t* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error.error);
     if (archive == nullptr) {
         zip_source_free(source);
+        // The consistency check finds duplicate names first, and calls them "File
+        // already exists".
+        if (zip_error_code_zip(&error.error) == ZIP_ER_EXISTS) {
+            return std::unexpected(archive_error(path, duplicate_names));
+        }
         return std::unexpected(archive_error(path, error.text()));
     }
     std::shared_ptr<ZipArchive> result(new ZipArchive(path, archive));
@@ -68,7 +75,8 @@ ZipArchive::open(const std::filesystem::path& path) {
             continue;
         }
         if (!result->entries_.emplace(name, entry).second) {
-            return std::unexpected(archive_error(path, std::string("duplicate entry ") + name));
+            return std::unexpected(
+                archive_error(path, std::string(duplicate_names) + " (" + name + ")"));
         }
     }
     return result;

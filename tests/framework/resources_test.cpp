@@ -218,7 +218,7 @@ TEST(ResourceArchive, BadArchives) {
         std::function<void(const Locations&)> make;
         Expect expect;
         std::string entry = "/aaa.txt";
-        // Part of the read's error message: which check refused it.
+        // Part of the error message: which check refused the archive or the read.
         std::string reason = "";
     };
     const std::vector<Case> cases = {
@@ -228,7 +228,7 @@ TEST(ResourceArchive, BadArchives) {
              ASSERT_EQ(replace_all(zip, "bbb.txt", "aaa.txt"), 2);
              write_file(at.archive, zip);
          },
-         Expect::OpenFails},
+         Expect::OpenFails, "", "two entries of one name"},
         {"truncated to half",
          [&](const Locations& at) {
              auto zip = good();
@@ -299,6 +299,7 @@ TEST(ResourceArchive, BadArchives) {
             const std::string& message = resources.error().message;
             EXPECT_NE(message.find(at.archive.string()), std::string::npos) << message;
             EXPECT_GT(message.size(), at.archive.string().size() + 25) << message;
+            EXPECT_NE(message.find(c.reason), std::string::npos) << message;
             continue;
         }
         ASSERT_TRUE(resources) << resources.error().message;
