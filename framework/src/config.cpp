@@ -40,8 +40,11 @@ public:
         }
     }
 
+    // TOML strings may hold a NUL ("\u0000"), which would cut a title short wherever
+    // it reaches C code: such a string is no valid setting.
     void string(std::string_view key, std::string& out) {
-        if (const auto* value = node(key) ? node(key)->as_string() : nullptr) {
+        const auto* value = node(key) ? node(key)->as_string() : nullptr;
+        if (value != nullptr && value->get().find('\0') == std::string::npos) {
             out = value->get();
         } else {
             valid_ = false;

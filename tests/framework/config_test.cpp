@@ -130,6 +130,9 @@ TEST(ConfigFile, Settings) {
         {"icon", "icon = false", false},
         {"samples", "samples = [4]", false},
         {"opengl", "opengl = 3.2", false},
+        // A NUL would cut the title short; other control characters are kept.
+        {"title", R"(title = "Tov\u0000rin")", false},
+        {"title", R"(title = "Tov\u0001rin")", true},
         // Window sizes lie in 1 to 16384.
         {"width", "width = 0", false},
         {"width", "width = 1", true},
