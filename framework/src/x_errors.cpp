@@ -86,14 +86,14 @@ Result<void> check_x_errors(std::string_view doing) {
         return {};
     }
     std::string message(doing);
-    message += std::string(": X error ") + recorder.reason;
+    message.append(": X error ").append(recorder.reason);
     // Request 0: Xlib refused the request itself and never sent it.
     if (recorder.request_code != 0) {
-        message += " from request " + std::to_string(recorder.request_code);
+        message.append(" from request ").append(std::to_string(recorder.request_code));
         if (recorder.request[0] != '\0') {
-            message += std::string(" (") + recorder.request + ")";
+            message.append(" (").append(recorder.request).append(")");
         } else {
-            message += "." + std::to_string(recorder.minor_code);
+            message.append(".").append(std::to_string(recorder.minor_code));
         }
     }
     return std::unexpected(Error{std::move(message)});
