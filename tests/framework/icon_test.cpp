@@ -1,9 +1,11 @@
 #include "framework/icon.hpp"
 #include "png_forge.hpp"
+#include "png_layout.hpp"
 #include "resource_fixtures.hpp"
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <thread>
 
 namespace framework {
 namespace {
@@ -208,6 +210,14 @@ TEST(Icon, HostilePngsAreRefusedWithTheirCause) {
         }
     }
     EXPECT_EQ((png_file({header_chunk}) + huge_idat).size(), 41u);
+}
+
+// The decoder keeps its failure reason per thread, and a fresh thread has none: the
+// reason is then a plain one, never a string made from a null pointer.
+TEST(Icon, TheDecodersReasonOnAFreshThreadIsPlain) {
+    std::string reason;
+    std::thread([&] { reason = detail::decoder_reason(); }).join();
+    EXPECT_EQ(reason, "corrupt PNG");
 }
 
 // A short palette whose indices stay inside it decodes to its own colours, whatever
