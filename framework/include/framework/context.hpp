@@ -23,9 +23,10 @@ public:
     // Opens the resource locations for game_id and author, lets a complete conf.toml
     // there replace `config`, starts SDL (video, events, game controllers, audio),
     // opens the window with an sRGB-capable OpenGL core context of at least 3.2
-    // (vsync as configured where the display can pace swaps), sets the icon when one
-    // is configured, opens the default audio output device and every game controller
-    // connected now. Any failure names what failed and why, and leaves SDL shut down.
+    // (with vsync on, presents that the display does not pace keep its refresh rate
+    // by themselves), sets the icon when one is configured, opens the default audio
+    // output device and every game controller connected now. Any failure names what
+    // failed and why, and leaves SDL shut down.
     static Result<Context> create(WindowConfig config, std::string_view game_id,
                                   std::string_view author);
 
