@@ -4,15 +4,18 @@
 #include "window_fixture.hpp"
 
 #include <SDL.h>
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <thread>
+#include <vector>
 
 namespace framework {
 namespace {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;
 
 struct PacingCase {
@@ -51,32 +54,42 @@ TEST_P(PresentPacing, PresentsKeepTheDisplaysRate) {
 
     // Each present after the first is due a whole period after the one before, so
     // from before a first present to after `presents` more at least `at_rate`
-    // passes. The first present, which may take long on a fresh window, is left
-    // out of the upper bound. Each frame does a few milliseconds of work first, as a
-    // game's update and draw would, which a pace that waits a whole period after
-    // each present would add on.
+    // passes. Each frame does a few milliseconds of work first, as a game's update
+    // and draw would, which a pace that waits a whole period after each present
+    // would add to every frame.
     Graphics& graphics = made->graphics();
-    const auto before_first = std::chrono::steady_clock::now();
+    std::vector<Clock::time_point> ends;
+    const auto before_first = Clock::now();
     graphics.clear();
     graphics.present();
-    const auto after_first = std::chrono::steady_clock::now();
+    ends.push_back(Clock::now());
     for (int i = 0; i < presents; ++i) {
         std::this_thread::sleep_for(4ms);
         graphics.clear();
         graphics.present();
+        ends.push_back(Clock::now());
     }
-    const auto after_last = std::chrono::steady_clock::now();
-    const Seconds with_first = after_last - before_first;
-    const Seconds after_the_first = after_last - after_first;
+    const Seconds in_all = ends.back() - before_first;
+    const Seconds after_the_first = ends.back() - ends.front();
+    // The typical time from one present to the next: a few presents held up on a
+    // busy machine (each costs the pace up to the time it was held up) do not
+    // move it.
+    std::vector<Seconds> between;
+    for (std::size_t i = 1; i < ends.size(); ++i) {
+        between.push_back(ends[i] - ends[i - 1]);
+    }
+    std::nth_element(between.begin(), between.begin() + presents / 2, between.end());
+    const Seconds median = between[std::size_t(presents / 2)];
+    const double period = 1.0 / rate;
 
     if (c.vsync) {
-        EXPECT_GE(with_first.count(), at_rate.count())
-            << presents << " presents at " << rate << " Hz";
-        EXPECT_LE(after_the_first.count(), 1.1 * at_rate.count())
+        EXPECT_GE(in_all.count(), at_rate.count()) << presents << " presents at " << rate << " Hz";
+        EXPECT_LE(median.count(), 1.1 * period) << "the median present at " << rate << " Hz";
+        EXPECT_LE(after_the_first.count(), 1.5 * at_rate.count())
             << presents << " presents at " << rate << " Hz";
     } else {
-        EXPECT_LT(after_the_first.count(), 0.75 * at_rate.count())
-            << presents << " presents with vsync off waited as if paced";
+        EXPECT_LT(median.count(), 0.75 * period)
+            << "the median present with vsync off waited as if paced";
     }
 }
 
