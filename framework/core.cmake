@@ -9,6 +9,7 @@ target_sources(tovrin_framework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/src/gl_program.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/glyph_atlas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/graphics.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/present_pacer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/tessellation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/utf8.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/x_errors.cpp)

@@ -2,6 +2,7 @@
 
 #include "framework/icon.hpp"
 #include "gl_driver_pin.hpp"
+#include "present_pacer.hpp"
 #include "sdl_handles.hpp"
 #include "x_errors.hpp"
 
@@ -259,11 +260,16 @@ Result<Context> Context::create(WindowConfig config, std::string_view game_id,
     if (auto ok = check_gl_version(); !ok) {
         return std::unexpected(ok.error());
     }
-    // Vertical sync is a request: where the display offers no swap control (a
-    // virtual X server, for one), frames simply go out unpaced.
-    SDL_GL_SetSwapInterval(cfg.vsync ? 1 : 0);
+    // Vertical sync is a request. Where the display refuses it (a virtual X server,
+    // for one), or takes it but lets swaps return at once (some drivers while the
+    // window is minimised or hidden), the presents keep the refresh rate themselves:
+    // the game's pace must not depend on the display's swap control.
+    const bool swap_interval_set = SDL_GL_SetSwapInterval(cfg.vsync ? 1 : 0) == 0;
+    const detail::SwapPacing pacing = !cfg.vsync          ? detail::SwapPacing::Unpaced
+                                      : swap_interval_set ? detail::SwapPacing::VsyncAccepted
+                                                          : detail::SwapPacing::VsyncRefused;
 
-    auto graphics = Graphics::create(window, has_srgb_framebuffer());
+    auto graphics = Graphics::create(window, has_srgb_framebuffer(), detail::PresentPacer(pacing));
     if (!graphics) {
         return std::unexpected(graphics.error());
     }

@@ -3,6 +3,7 @@
 #include "font_face.hpp"
 #include "gl_program.hpp"
 #include "glyph_atlas.hpp"
+#include "present_pacer.hpp"
 #include "srgb.hpp"
 #include "tessellation.hpp"
 #include "utf8.hpp"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -94,6 +96,18 @@ Result<void> check_mode(DrawMode mode, const char* what) {
     return {};
 }
 
+// The refresh period of the display that shows the window, from the display's
+// current mode. The window's own display mode would be the mode it takes when made
+// fullscreen, whose rate need not be the desktop's.
+detail::PaceClock::duration display_refresh_period(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) {
+        mode.refresh_rate = 0;
+    }
+    return detail::refresh_period(mode.refresh_rate);
+}
+
 } // namespace
 
 // The two ways the batch is drawn. Opaque shapes overwrite the pixels (blending
@@ -145,6 +159,7 @@ struct Segment {
 struct Graphics::Impl {
     SDL_Window* window = nullptr;
     bool srgb_framebuffer = false;
+    detail::PresentPacer pacer{detail::SwapPacing::Unpaced};
     Pipeline opaque, blended;
     GLuint vertex_buffer = 0;
     std::size_t buffer_capacity = 0; // bytes
@@ -359,10 +374,12 @@ Graphics::Graphics(Graphics&&) noexcept = default;
 Graphics& Graphics::operator=(Graphics&&) noexcept = default;
 Graphics::~Graphics() = default;
 
-Result<Graphics> Graphics::create(SDL_Window* window, bool srgb_framebuffer) {
+Result<Graphics> Graphics::create(SDL_Window* window, bool srgb_framebuffer,
+                                  detail::PresentPacer pacer) {
     auto impl = std::make_unique<Impl>();
     impl->window = window;
     impl->srgb_framebuffer = srgb_framebuffer;
+    impl->pacer = pacer;
 
     glGenBuffers(1, &impl->vertex_buffer);
     for (auto [pipeline, vertex, fragment] :
@@ -524,6 +541,15 @@ void Graphics::flush() {
 Result<void> Graphics::present() {
     impl_->flush();
     SDL_GL_SwapWindow(impl_->window);
+    // The display's rate is read at each present: the window may have moved to
+    // another display, or the display changed its mode.
+    if (impl_->pacer.may_wait()) {
+        const auto until = impl_->pacer.wait_after_swap(detail::PaceClock::now(),
+                                                        display_refresh_period(impl_->window));
+        if (until) {
+            std::this_thread::sleep_until(*until);
+        }
+    }
     return detail::check_x_errors("Presenting the frame");
 }
 

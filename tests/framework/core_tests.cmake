@@ -3,6 +3,8 @@ target_sources(framework_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/context_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/drawing_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/font_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/present_pacer_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/present_pacing_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tessellation_test.cpp)
 # Tessellation, fonts and text decoding are also tested through their private headers.
 target_include_directories(framework_tests PRIVATE ${PROJECT_SOURCE_DIR}/framework/src)

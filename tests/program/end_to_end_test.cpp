@@ -1,7 +1,8 @@
 // The real program under the test run's X display, driven by real key events
 // (xdotool, through the XTEST extension) and read back from its window: the bottle
 // taken from the menu and drunk, quitting by Escape and by closing the window,
-// quitting with standard output a pipe that nobody reads, and failures at start.
+// quitting with standard output a pipe that nobody reads, failures at start, and
+// real time kept where the display does not pace presents.
 #include "child_process.hpp"
 #include "image.hpp"
 #include "png_forge.hpp"
@@ -233,6 +234,55 @@ TEST_F(EndToEnd, AHostileIconStopsTheGameWith101AndAMessage) {
         EXPECT_NE(outcome.err.find(c.reason), std::string::npos) << outcome.err;
         EXPECT_EQ(outcome.out, "");
     }
+}
+
+// Where the display does not pace presents (the test's X server refuses vsync), the
+// game still keeps real time: frames at the display's rate, each with its delta.
+
+TEST_F(EndToEnd, AHoldOfJForSevenTenthsOfASecondOpensTheMenu) {
+    start();
+    focus();
+
+    // 0.7 s lies past the half second after which the menu opens by more than the
+    // few per cent that whole-millisecond deltas lose at the display's rate, and a
+    // frame or two of latency.
+    key_down("j");
+    std::this_thread::sleep_for(700ms);
+    const Image held = capture_window(display(), *window);
+    key_up("j");
+    EXPECT_TRUE(pixel_is(held, menu_up_square_x, menu_up_square_y, menu_square_pixel, "menu"))
+        << "the menu is not open after J was held for 0.7 s";
+
+    xdotool({"key", "Escape"});
+    const ChildOutcome outcome = game->wait();
+    expect_quit_and_window_gone(outcome);
+    EXPECT_EQ(outcome.err, "") << "the hold counted as a tap";
+}
+
+TEST_F(EndToEnd, TheWaterGaugeDrainsTwoThirdsInTenSeconds) {
+    start();
+    const auto shown = std::chrono::steady_clock::now();
+
+    // The water meter runs dry in 15 s of the game's time, which the deltas keep
+    // within a few per cent of real time at the display's rate: two thirds of it
+    // gone after 10 s, a third left, about 7 twentieths of the gauge. Starting the
+    // game took some time before `shown` too, so the gauge may show less.
+    std::this_thread::sleep_until(shown + 10s);
+    auto water = [&] {
+        return gauge_twentieths(capture_window(display(), *window), 65, water_gauge_pixel);
+    };
+    int twentieths = water();
+    EXPECT_GE(twentieths, 3) << "the water gauge drained too fast";
+    // A game held up on a busy machine may not have drawn its latest frame yet:
+    // it gets a second more to show it.
+    while (twentieths > 7 && std::chrono::steady_clock::now() < shown + 11s) {
+        std::this_thread::sleep_for(poll_interval);
+        twentieths = water();
+    }
+    EXPECT_LE(twentieths, 7) << "the water gauge drained too slowly";
+
+    request_close(display(), *window);
+    expect_quit_and_window_gone(game->wait());
 }
 
 } // namespace

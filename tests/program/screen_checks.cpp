@@ -1,5 +1,6 @@
 #include "screen_checks.hpp"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -57,6 +58,24 @@ void expect_heads_up_display(const Image& image) {
     EXPECT_TRUE(has_white_label(image, hint_a_x, hint_a_y)) << "hint A's letter";
     EXPECT_TRUE(pixel_is(image, hint_b_x - 8, hint_b_y, hint_b_pixel, "hint B"));
     EXPECT_TRUE(has_white_label(image, hint_b_x, hint_b_y)) << "hint B's letter";
+}
+
+int gauge_twentieths(const Image& image, int centre_x, Rgb sector) {
+    // Sampled halfway between the sector's rim points, well inside its radius of
+    // 15, so no pixel on an edge decides.
+    const double radius = 11.0;
+    const double step = 2.0 * M_PI / 20.0;
+    int covered = 0;
+    while (covered < 20) {
+        const double angle = (covered + 0.5) * step;
+        const int x = int(std::floor(centre_x - radius * std::sin(angle)));
+        const int y = int(std::floor(25.0 + radius * std::cos(angle)));
+        if (channel_distance(image.at(x, y), sector) > 2) {
+            break;
+        }
+        ++covered;
+    }
+    return covered;
 }
 
 } // namespace tovrin::testing

@@ -36,4 +36,9 @@ inline constexpr int menu_up_square_x = 160, menu_up_square_y = 84;
 // The ground, the gauges and the hints at their places.
 void expect_heads_up_display(const Image& image);
 
+// How many twentieths of a turn the sector of the gauge centred at (centre_x, 25)
+// covers, counted clockwise from straight below up to the first twentieth whose
+// middle is not in `sector` colour: 0 to 20.
+int gauge_twentieths(const Image& image, int centre_x, Rgb sector);
+
 } // namespace tovrin::testing

@@ -23,11 +23,12 @@ public:
     // Opens the resource locations for game_id and author, lets a complete conf.toml
     // there replace `config`, starts SDL (video, events, game controllers, audio),
     // opens the window with an sRGB-capable OpenGL core context of at least 3.2
-    // (vsync as configured where the display can pace swaps), sets the icon when one
-    // is configured, opens the default audio output device and every game controller
-    // connected now. Any failure names what failed and why, and leaves SDL shut down;
-    // an X error on the window's display is one (until the context is dropped, it
-    // makes Graphics::present fail instead of ending the program).
+    // (with vsync on, presents that the display does not pace keep its refresh rate
+    // by themselves), sets the icon when one is configured, opens the default audio
+    // output device and every game controller connected now. Any failure names what
+    // failed and why, and leaves SDL shut down; an X error on the window's display is
+    // one (until the context is dropped, it makes Graphics::present fail instead of
+    // ending the program).
     static Result<Context> create(WindowConfig config, std::string_view game_id,
                                   std::string_view author);
 

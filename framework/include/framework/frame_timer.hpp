@@ -1,6 +1,7 @@
-// The frame timer: the only clock the framework reads. Each tick records the time
-// since the previous tick; the first tick measures from the timer's start, which is
-// when the context was made.
+// The frame timer: the only clock that the game's time comes from (presents read the
+// same clock, but only to keep their pace). Each tick records the time since the
+// previous tick; the first tick measures from the timer's start, which is when the
+// context was made.
 #pragma once
 
 #include <chrono>

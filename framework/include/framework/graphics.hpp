@@ -15,6 +15,10 @@ struct SDL_Window;
 
 namespace framework {
 
+namespace detail {
+class PresentPacer;
+}
+
 class Graphics {
 public:
     Graphics(Graphics&&) noexcept;
@@ -48,7 +52,8 @@ public:
 
     // Sends the batch to the GPU; the picture is complete in the back buffer after it.
     void flush();
-    // Flushes and shows the frame (swapping buffers, paced by vsync when it is on).
+    // Flushes and shows the frame by swapping buffers. With vsync on, a present that
+    // the display did not pace waits until its turn at the display's refresh rate.
     // Fails once the X server has refused a request of the window's.
     Result<void> present();
 
@@ -61,8 +66,9 @@ private:
 
     explicit Graphics(std::unique_ptr<Impl> impl);
     // Needs the window's OpenGL context current. `srgb_framebuffer` tells whether
-    // the window converts linear light to sRGB on writes.
-    static Result<Graphics> create(SDL_Window* window, bool srgb_framebuffer);
+    // the window converts linear light to sRGB on writes; `pacer` paces the presents.
+    static Result<Graphics> create(SDL_Window* window, bool srgb_framebuffer,
+                                   detail::PresentPacer pacer);
     // Adapts the viewport and the view units to the window's current size.
     void resize();
 
