@@ -11,13 +11,20 @@
 //   backend_probe title                 the same, writing "title: " and the window's
 //                                        title in force at its first update, then
 //                                        quitting by itself
+//   backend_probe standard-streams REPORT [NULL-DEVICE]
+//                                        fills closed standard streams, then opens
+//                                        REPORT and writes there what descriptors 0
+//                                        to 2 lead to, one line each
 // After the body, a window or SDL still up is reported on standard error.
 #include "dovask/backend/broken_pipe.hpp"
 #include "dovask/backend/framework_backend.hpp"
+#include "dovask/backend/standard_streams.hpp"
 #include "dovask/console.hpp"
 #include "dovask/fatal.hpp"
 #include "dovask/runner.hpp"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -74,6 +81,22 @@ struct ProbeState {
     }
 };
 
+// Opens `report` after the standard streams are filled and writes there, for each of
+// descriptors 0 to 2, the file it leads to ("closed" when none).
+void report_standard_streams(const char* report, const char* null_device) {
+    dovask::backend::open_closed_standard_streams(null_device);
+    std::ofstream out(report);
+    for (int fd = 0; fd < 3; ++fd) {
+        std::error_code error;
+        const auto target =
+            std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
+        out << (error ? "closed" : target.string()) << "\n";
+    }
+    if (!out.flush()) {
+        dovask::fatal("backend_probe: cannot write the report");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -89,6 +112,8 @@ int main(int argc, char** argv) {
             dovask::Runner<dovask::backend::FrameworkBackend> runner{
                 dovask::backend::FrameworkBackend(320, 240)};
             std::move(runner).run(ProbeState{.first = first_update(mode)});
+        } else if (mode == "standard-streams" && argc > 2) {
+            report_standard_streams(argv[2], argc > 3 ? argv[3] : "/dev/null");
         } else {
             dovask::fatal("backend_probe: unknown mode");
         }
