@@ -1,6 +1,7 @@
 #include "dovask/backend/framework_backend.hpp"
 
 #include "dovask/backend/broken_pipe.hpp"
+#include "dovask/backend/standard_streams.hpp"
 
 namespace dovask::backend {
 namespace {
@@ -14,6 +15,9 @@ framework::WindowConfig window_config(std::uint32_t width, std::uint32_t height)
 }
 
 framework::Context create_context(framework::WindowConfig config) {
+    // Before the context opens its first file or its X connection, which would
+    // otherwise take the number of a closed standard stream.
+    open_closed_standard_streams();
     // "Quitting" must not kill the program when standard output is a closed pipe.
     ignore_broken_pipe();
     return value_or_fatal(framework::Context::create(std::move(config), "_", "_"));

@@ -8,24 +8,6 @@
 #include <unistd.h>
 
 namespace framework {
-namespace {
-
-Error file_error(const std::filesystem::path& path, std::string_view what, int error_number) {
-    std::string message = path.string();
-    message += ": ";
-    message += what;
-    if (error_number != 0) {
-        message += ": ";
-        message += std::strerror(error_number);
-    }
-    return Error{std::move(message)};
-}
-
-std::string size_limit_text(std::size_t max_bytes) {
-    return "larger than the limit of " + std::to_string(max_bytes) + " bytes";
-}
-
-} // namespace
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
     if (this != &other) {
@@ -43,30 +25,83 @@ UniqueFd::~UniqueFd() {
     }
 }
 
+namespace {
+
+Error file_error(const std::filesystem::path& path, std::string_view what, int error_number) {
+    std::string message = path.string();
+    message += ": ";
+    message += what;
+    if (error_number != 0) {
+        message += ": ";
+        message += std::strerror(error_number);
+    }
+    return Error{std::move(message)};
+}
+
+std::string size_limit_text(std::size_t max_bytes) {
+    return "larger than the limit of " + std::to_string(max_bytes) + " bytes";
+}
+
+// Whether a failed open says the process is short of resources, rather than
+// anything about the path it was given.
+bool process_short_of_resources(int error_number) {
+    return error_number == EMFILE || error_number == ENFILE || error_number == ENOMEM;
+}
+
+// The regular file at `relative` looked up from `directory_fd` (AT_FDCWD: the
+// working directory), named `shown` in messages.
 Result<std::optional<std::pair<UniqueFd, std::size_t>>>
-open_regular_file(const std::filesystem::path& path) {
+open_regular_file_at(int directory_fd, const std::filesystem::path& relative,
+                     const std::filesystem::path& shown) {
     // O_NONBLOCK: opening a FIFO without a writer would otherwise wait for ever.
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    UniqueFd fd(
+        ::openat(directory_fd, relative.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) {
         const int error_number = errno;
         if (error_number == ENOENT || error_number == ENOTDIR) {
             return std::nullopt;
         }
-        return std::unexpected(file_error(path, "cannot be opened", error_number));
+        return std::unexpected(file_error(shown, "cannot be opened", error_number));
     }
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0) {
-        return std::unexpected(file_error(path, "cannot be examined", errno));
+        return std::unexpected(file_error(shown, "cannot be examined", errno));
     }
     if (!S_ISREG(status.st_mode)) {
-        return std::unexpected(file_error(path, "is not a regular file", 0));
+        return std::unexpected(file_error(shown, "is not a regular file", 0));
     }
     return std::pair{std::move(fd), static_cast<std::size_t>(status.st_size)};
 }
 
-Result<std::optional<std::vector<std::byte>>> read_regular_file(const std::filesystem::path& path,
-                                                                std::size_t max_bytes) {
-    auto opened = open_regular_file(path);
+} // namespace
+
+Result<std::optional<SearchableDirectory>> open_searchable_directory(std::filesystem::path path) {
+    // O_PATH asks nothing of the directory itself; looking up "." in it then needs
+    // the search permission that every name inside needs.
+    UniqueFd directory(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (directory.get() >= 0) {
+        const UniqueFd entered(::openat(directory.get(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (entered.get() >= 0) {
+            return SearchableDirectory{std::move(directory), std::move(path)};
+        }
+    }
+    const int error_number = errno;
+    if (process_short_of_resources(error_number)) {
+        return std::unexpected(file_error(path, "cannot be searched", error_number));
+    }
+    return std::nullopt;
+}
+
+Result<std::optional<std::pair<UniqueFd, std::size_t>>>
+open_regular_file(const std::filesystem::path& path) {
+    return open_regular_file_at(AT_FDCWD, path, path);
+}
+
+Result<std::optional<std::vector<std::byte>>>
+read_regular_file(const SearchableDirectory& directory, const std::filesystem::path& relative,
+                  std::size_t max_bytes) {
+    const std::filesystem::path path = directory.path / relative;
+    auto opened = open_regular_file_at(directory.fd.get(), relative, path);
     if (!opened) {
         return std::unexpected(std::move(opened.error()));
     }

@@ -1,6 +1,6 @@
-// Opening and reading files that must be regular files. A FIFO, device or directory in
-// their place is refused without blocking: files are opened non-blocking and checked
-// with fstat before anything is read.
+// Opening and reading files that must be regular files, and the directories they are
+// looked up in. A FIFO, device or directory in a file's place is refused without
+// blocking: files are opened non-blocking and checked with fstat before any read.
 #pragma once
 
 #include "framework/error.hpp"
@@ -31,15 +31,28 @@ private:
     int fd_ = -1;
 };
 
+// A directory opened for looking names up inside it; `path` names it in messages.
+struct SearchableDirectory {
+    UniqueFd fd;
+    std::filesystem::path path;
+};
+
+// The directory at `path`, opened for lookups; nullopt when it cannot be searched:
+// nothing or no directory is there, or its path cannot be followed (no permission
+// on the way or on the directory itself, a symlink loop, a path too long). Error
+// only when the process itself is short of descriptors or memory.
+Result<std::optional<SearchableDirectory>> open_searchable_directory(std::filesystem::path path);
+
 // The open regular file at `path` and its size in bytes; nullopt when nothing is
 // there. Error when something else is there or it cannot be opened.
 Result<std::optional<std::pair<UniqueFd, std::size_t>>>
 open_regular_file(const std::filesystem::path& path);
 
-// The whole regular file at `path`; nullopt when nothing is there. Error as for
-// open_regular_file, when larger than `max_bytes` (checked before allocating and
-// again while reading) or when a read fails.
-Result<std::optional<std::vector<std::byte>>> read_regular_file(const std::filesystem::path& path,
-                                                                std::size_t max_bytes);
+// The whole regular file at `relative` inside `directory`; nullopt when nothing is
+// there. Error as for open_regular_file, when larger than `max_bytes` (checked
+// before allocating and again while reading) or when a read fails.
+Result<std::optional<std::vector<std::byte>>>
+read_regular_file(const SearchableDirectory& directory, const std::filesystem::path& relative,
+                  std::size_t max_bytes);
 
 } // namespace framework

@@ -24,10 +24,12 @@ std::filesystem::path xdg_directory(const char* variable, std::string_view fallb
     return {};
 }
 
-Result<std::filesystem::path> executable_directory() {
+// The executable's directory; empty when it cannot be named (SDL gives up on a path
+// longer than the system's limit, for one), which leaves no location beside it.
+std::filesystem::path executable_directory() {
     char* base = SDL_GetBasePath();
     if (base == nullptr) {
-        return std::unexpected(sdl_error("Finding the executable's directory"));
+        return {};
     }
     std::filesystem::path directory(base);
     SDL_free(base);
@@ -42,10 +44,6 @@ Result<Resources> Resources::open(std::string_view game_id, std::string_view /*a
         return std::unexpected(
             Error{"The game id \"" + std::string(game_id) + "\" cannot name a directory"});
     }
-    auto exe_dir = executable_directory();
-    if (!exe_dir) {
-        return std::unexpected(std::move(exe_dir.error()));
-    }
     // On Linux the XDG directories are named by the game id alone; the author takes no
     // part in the name.
     std::filesystem::path data_dir = xdg_directory("XDG_DATA_HOME", ".local/share");
@@ -56,13 +54,19 @@ Result<Resources> Resources::open(std::string_view game_id, std::string_view /*a
     if (!config_dir.empty()) {
         config_dir /= game_id;
     }
-    return open_at(std::move(*exe_dir), std::move(data_dir), std::move(config_dir));
+    return open_at(executable_directory(), std::move(data_dir), std::move(config_dir));
 }
 
 Result<Resources> Resources::open_at(std::filesystem::path exe_dir, std::filesystem::path data_dir,
                                      std::filesystem::path config_dir) {
     Resources resources;
-    if (!exe_dir.empty()) {
+    // An executable's directory that cannot be searched holds neither resources/
+    // nor resources.zip; a later location may still hold what is asked for.
+    auto exe_location = exe_dir.empty() ? std::nullopt : open_searchable_directory(exe_dir);
+    if (!exe_location) {
+        return std::unexpected(std::move(exe_location.error()));
+    }
+    if (*exe_location) {
         resources.directories_.push_back(exe_dir / "resources");
         auto archive = ZipArchive::open(exe_dir / "resources.zip");
         if (!archive) {
@@ -91,9 +95,17 @@ Result<std::optional<std::vector<std::byte>>> Resources::read(std::string_view r
     // Reads ask for one byte past the limit to notice a larger file: keep room for it.
     max_bytes = std::min(max_bytes, std::numeric_limits<std::size_t>::max() - 1);
     for (std::size_t index = 0; index < directories_.size(); ++index) {
-        auto found = read_regular_file(directories_[index] / relative, max_bytes);
-        if (!found || *found) {
-            return found;
+        // A location that cannot be searched is passed over like a missing one: none
+        // is required. A file inside one that can be searched is another matter.
+        auto location = open_searchable_directory(directories_[index]);
+        if (!location) {
+            return std::unexpected(std::move(location.error()));
+        }
+        if (*location) {
+            auto found = read_regular_file(**location, relative, max_bytes);
+            if (!found || *found) {
+                return found;
+            }
         }
         // An archive exists only beside the executable, after its resources directory.
         if (index == 0 && archive_ != nullptr) {

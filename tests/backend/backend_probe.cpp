@@ -8,13 +8,24 @@
 //                                        first update, until a quit
 //   backend_probe fatal-in-update       the same, with "Not a player!" fatal in the
 //                                        first update
+//   backend_probe title                 the same, writing "title: " and the window's
+//                                        title in force at its first update, then
+//                                        quitting by itself
+//   backend_probe standard-streams REPORT [NULL-DEVICE]
+//                                        fills closed standard streams, then opens
+//                                        REPORT and writes there what descriptors 0
+//                                        to 2 lead to, one line each
 // After the body, a window or SDL still up is reported on standard error.
 #include "dovask/backend/broken_pipe.hpp"
 #include "dovask/backend/framework_backend.hpp"
+#include "dovask/backend/standard_streams.hpp"
 #include "dovask/console.hpp"
 #include "dovask/fatal.hpp"
 #include "dovask/runner.hpp"
 
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -33,16 +44,35 @@ dovask::ColorRgba to_rgba(Ground) {
     return {0.0f, 0.3f, 0.0f, 1.0f};
 }
 
+// What the first update does besides writing "running".
+enum class FirstUpdate { Run, Fail, ShowTitleAndQuit };
+
+FirstUpdate first_update(std::string_view mode) {
+    if (mode == "fatal-in-update") {
+        return FirstUpdate::Fail;
+    }
+    return mode == "title" ? FirstUpdate::ShowTitleAndQuit : FirstUpdate::Run;
+}
+
 struct ProbeState {
-    bool fail = false;
+    FirstUpdate first = FirstUpdate::Run;
     int frames = 0;
 
     void update(UpdateContext&) {
-        if (frames++ == 0) {
-            if (fail) {
-                dovask::fatal("Not a player!");
-            }
-            dovask::console::err("running");
+        if (frames++ != 0) {
+            return;
+        }
+        if (first == FirstUpdate::Fail) {
+            dovask::fatal("Not a player!");
+        }
+        dovask::console::err("running");
+        if (first == FirstUpdate::ShowTitleAndQuit) {
+            // The window of the context that the backend made current.
+            dovask::console::err(std::string("title: ") +
+                                 SDL_GetWindowTitle(SDL_GL_GetCurrentWindow()));
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
         }
     }
     void draw(DrawContext& draw) const {
@@ -50,6 +80,22 @@ struct ProbeState {
         draw.present();
     }
 };
+
+// Opens `report` after the standard streams are filled and writes there, for each of
+// descriptors 0 to 2, the file it leads to ("closed" when none).
+void report_standard_streams(const char* report, const char* null_device) {
+    dovask::backend::open_closed_standard_streams(null_device);
+    std::ofstream out(report);
+    for (int fd = 0; fd < 3; ++fd) {
+        std::error_code error;
+        const auto target =
+            std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
+        out << (error ? "closed" : target.string()) << "\n";
+    }
+    if (!out.flush()) {
+        dovask::fatal("backend_probe: cannot write the report");
+    }
+}
 
 } // namespace
 
@@ -62,10 +108,12 @@ int main(int argc, char** argv) {
     const int status = dovask::run_guarded([&] {
         if (mode == "lines") {
             print_lines();
-        } else if (mode == "run" || mode == "fatal-in-update") {
+        } else if (mode == "run" || mode == "fatal-in-update" || mode == "title") {
             dovask::Runner<dovask::backend::FrameworkBackend> runner{
                 dovask::backend::FrameworkBackend(320, 240)};
-            std::move(runner).run(ProbeState{.fail = mode == "fatal-in-update"});
+            std::move(runner).run(ProbeState{.first = first_update(mode)});
+        } else if (mode == "standard-streams" && argc > 2) {
+            report_standard_streams(argv[2], argc > 3 ? argv[3] : "/dev/null");
         } else {
             dovask::fatal("backend_probe: unknown mode");
         }

@@ -1,5 +1,6 @@
 #include "child_process.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -63,13 +64,23 @@ ChildProcess::ChildProcess(const ChildOptions& options) {
     const auto out_pipe = make_pipe();
     const auto err_pipe = make_pipe();
 
+    const auto closed = [&](int fd) {
+        return (fd == STDERR_FILENO && options.stderr_closed) ||
+               std::ranges::find(options.closed_descriptors, fd) !=
+                   options.closed_descriptors.end();
+    };
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
-    if (options.stderr_closed) {
-        posix_spawn_file_actions_addclose(&actions, STDERR_FILENO);
-    } else {
-        posix_spawn_file_actions_adddup2(&actions, err_pipe[1], STDERR_FILENO);
+    if (closed(STDIN_FILENO)) {
+        posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
+    }
+    for (const auto& [fd, pipe_end] :
+         {std::pair{STDOUT_FILENO, out_pipe[1]}, std::pair{STDERR_FILENO, err_pipe[1]}}) {
+        if (closed(fd)) {
+            posix_spawn_file_actions_addclose(&actions, fd);
+        } else {
+            posix_spawn_file_actions_adddup2(&actions, pipe_end, fd);
+        }
     }
     for (const int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) {
         posix_spawn_file_actions_addclose(&actions, fd);

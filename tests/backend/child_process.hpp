@@ -19,6 +19,8 @@ struct ChildOptions {
     std::vector<std::pair<std::string, std::string>> env;
     bool stdout_reader_gone = false; // standard output is a pipe nobody reads
     bool stderr_closed = false;      // the child starts with file descriptor 2 closed
+    // Descriptors among 0, 1 and 2 closed in the child before exec.
+    std::vector<int> closed_descriptors;
 };
 
 struct ChildOutcome {

@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace framework {
 namespace {
@@ -286,6 +289,138 @@ TEST(ConfigFile, LoadedFromTheResourceLocations) {
         c.place(at);
         EXPECT_EQ(load(at), c.file_wins ? complete_config() : code_config());
     }
+}
+
+// Runs `observe` in a forked child that drops to the unprivileged user and group
+// 65534 when this process is root, so that permissions bind it; gives what it
+// returned, or a note of what went wrong.
+std::string observe_unprivileged(const std::function<std::string()>& observe) {
+    int ends[2];
+    if (::pipe(ends) != 0) {
+        return "<pipe failed>";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        std::string result;
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+             ::setresuid(65534, 65534, 65534) != 0)) {
+            result = "<cannot drop privileges>";
+        } else {
+            try {
+                result = observe();
+            } catch (const std::exception& e) {
+                result = std::string("<exception: ") + e.what() + ">";
+            }
+        }
+        for (std::size_t done = 0; done < result.size();) {
+            const ssize_t n = ::write(ends[1], result.data() + done, result.size() - done);
+            if (n <= 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        ::_exit(0); // no test teardown or leak check in the copy of this process
+    }
+    ::close(ends[1]);
+    std::string result;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) {
+        result.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(ends[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return "<the child failed>";
+    }
+    return result;
+}
+
+// Where a conf.toml lies, as the title it sets; "<error>" when it cannot be read,
+// "<none>" when no location holds one; then the title of the configuration in force.
+std::string found_and_in_force(const Locations& at) {
+    auto resources = at.open();
+    if (!resources) {
+        return "<open failed: " + resources.error().message + ">";
+    }
+    auto bytes = resources->read("/conf.toml", max_config_bytes);
+    std::string found = !bytes ? "<error>" : !*bytes ? "<none>" : "<malformed>";
+    if (bytes && *bytes) {
+        if (auto parsed = parse_config(to_string(**bytes))) {
+            found = parsed->title;
+        }
+    }
+    return found + ", in force " + load_config(*resources, code_config()).title;
+}
+
+// A resource location that cannot be searched is passed over, and a complete
+// conf.toml further on is found; a file inside a location that can be searched but
+// cannot be read stays an error. Run unprivileged, where permissions bind.
+TEST(ConfigFile, ALocationThatCannotBeSearchedIsPassedOver) {
+    enum class Where { Executable, Resources, Data };
+    enum class How { NoPermission, SymlinkLoop, PathTooLong, FileUnreadable };
+    struct Case {
+        std::string name;
+        Where where;
+        How how;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"data: mode 000", Where::Data, How::NoPermission, "config, in force config"},
+        {"data: a symlink loop", Where::Data, How::SymlinkLoop, "config, in force config"},
+        {"data: longer than 4096 bytes", Where::Data, How::PathTooLong, "config, in force config"},
+        {"executable's directory: mode 000", Where::Executable, How::NoPermission,
+         "config, in force config"},
+        {"executable's directory: a symlink loop", Where::Executable, How::SymlinkLoop,
+         "config, in force config"},
+        {"executable's directory: longer than 4096 bytes", Where::Executable, How::PathTooLong,
+         "config, in force config"},
+        {"resources: mode 000, the archive beside it", Where::Resources, How::NoPermission,
+         "archive, in force archive"},
+        {"resources: a symlink loop, the archive beside it", Where::Resources, How::SymlinkLoop,
+         "archive, in force archive"},
+        {"data searchable, its conf.toml mode 000", Where::Data, How::FileUnreadable,
+         "<error>, in force t"},
+    };
+    const auto titled = [](std::string_view title) {
+        return with_line("title", "title = \"" + std::string(title) + "\"");
+    };
+    // Everything the unprivileged user is meant to reach stays reachable, whatever
+    // the umask of the run.
+    const mode_t old_umask = ::umask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Locations at;
+        std::filesystem::permissions(at.root.path(), std::filesystem::perms(0755));
+        write_file(at.config / "conf.toml", titled("config"));
+        if (c.where != Where::Data) {
+            write_file(at.archive, make_zip({{"conf.toml", to_bytes(titled("archive"))}}));
+        }
+        std::filesystem::path& blocked = c.where == Where::Executable  ? at.exe
+                                         : c.where == Where::Resources ? at.resources
+                                                                       : at.data;
+        switch (c.how) {
+        case How::NoPermission:
+            // What a location that can be searched would serve first.
+            write_file(blocked / "conf.toml", titled("blocked"));
+            std::filesystem::permissions(blocked, std::filesystem::perms::none);
+            break;
+        case How::SymlinkLoop:
+            std::filesystem::remove_all(blocked);
+            std::filesystem::create_symlink(blocked, blocked);
+            break;
+        case How::PathTooLong:
+            blocked = make_deep_directory(at.root.path(), 4096);
+            break;
+        case How::FileUnreadable:
+            write_file(blocked / "conf.toml", titled("blocked"));
+            std::filesystem::permissions(blocked / "conf.toml", std::filesystem::perms::none);
+            break;
+        }
+        EXPECT_EQ(observe_unprivileged([&] { return found_and_in_force(at); }), c.expected);
+    }
+    ::umask(old_umask);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/resources.hpp"
+#include "scratch_directories.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,21 +14,6 @@
 #include <vector>
 
 namespace framework::testing {
-
-// A fresh directory under the system's temporary directory, removed with everything in
-// it on destruction.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // The four resource locations under one temporary directory: exe/resources,
 // exe/resources.zip, data and config. Only exe/ exists at first.

@@ -1,8 +1,8 @@
 // The real program under the test run's X display, driven by real key events
-// (xdotool, through the XTEST extension) and read back from its window: the bottle
-// taken from the menu and drunk, quitting by Escape and by closing the window,
-// quitting with standard output a pipe that nobody reads, failures at start, and
-// real time kept where the display does not pace presents.
+// (xdotool, through XTEST) and read back from its window: the bottle taken from the
+// menu and drunk, quitting by Escape, by closing the window and into a pipe nobody
+// reads, playing with standard streams closed, failures at start, and real time
+// kept where the display does not pace presents.
 #include "child_process.hpp"
 #include "image.hpp"
 #include "png_forge.hpp"
@@ -10,11 +10,14 @@
 #include "screen_checks.hpp"
 #include "x_window.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
@@ -53,9 +56,7 @@ protected:
     }
 
     // Starts the game and waits for its window to show the first frames.
-    void start(bool stdout_reader_gone = false) {
-        ChildOptions options = game_options();
-        options.stdout_reader_gone = stdout_reader_gone;
+    void start(const ChildOptions& options = game_options()) {
         game.emplace(options);
         window = wait_for_window();
         ASSERT_TRUE(window) << "the game's window titled \"t\" never appeared";
@@ -107,6 +108,60 @@ protected:
         key_down("j");
         EXPECT_TRUE(wait_for_pixel(hint_a_x - 8, hint_a_y, hint_a_lit_pixel)) << "J held";
         key_up("j");
+    }
+
+    // The game's outcome once it has ended by itself; nullopt when it is still running
+    // after `patience` (the fixture kills it at the end of the test).
+    std::optional<ChildOutcome> wait_for_end() {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            // WNOWAIT: only look; ChildProcess::wait collects it.
+            siginfo_t info{};
+            if (waitid(P_PID, static_cast<id_t>(game->process_id()), &info,
+                       WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                info.si_pid != 0) {
+                return game->wait();
+            }
+            std::this_thread::sleep_for(poll_interval);
+        }
+        return std::nullopt;
+    }
+
+    // Starts the game with `closed` standard descriptors, taps J once, checks where
+    // descriptors 0 to 2 lead while it runs, then quits by Escape.
+    void play_and_quit_with_streams_closed(const std::vector<int>& closed) {
+        const auto is_closed = [&](int fd) {
+            return std::ranges::find(closed, fd) != closed.end();
+        };
+        ChildOptions options = game_options();
+        options.closed_descriptors = closed;
+        ASSERT_NO_FATAL_FAILURE(start(options));
+        focus();
+        tap_j();
+        if (!is_closed(2)) {
+            ASSERT_TRUE(game->wait_for_err("Doing action with empty hand\n", patience));
+        }
+
+        for (int fd = 0; fd < 3; ++fd) {
+            std::error_code error;
+            const std::string target =
+                std::filesystem::read_symlink("/proc/" + std::to_string(game->process_id()) +
+                                                  "/fd/" + std::to_string(fd),
+                                              error)
+                    .string();
+            EXPECT_FALSE(error) << "descriptor " << fd << ": " << error.message();
+            EXPECT_FALSE(target.starts_with("socket:")) << "descriptor " << fd << ": " << target;
+            if (is_closed(fd)) {
+                EXPECT_EQ(target, "/dev/null") << "descriptor " << fd;
+            }
+        }
+
+        xdotool({"key", "Escape"});
+        const std::optional<ChildOutcome> outcome = wait_for_end();
+        ASSERT_TRUE(outcome) << "the game did not end after Escape";
+        expect_quit_and_window_gone(*outcome);
+        EXPECT_EQ(outcome->out, is_closed(1) ? "" : "Quitting\n");
+        EXPECT_EQ(outcome->err, is_closed(2) ? "" : "Doing action with empty hand\n");
     }
 
     void expect_quit_and_window_gone(const ChildOutcome& outcome) {
@@ -166,12 +221,29 @@ TEST_F(EndToEnd, ClosingTheWindowQuits) {
 }
 
 TEST_F(EndToEnd, QuittingToAPipeNobodyReadsStillExitsZero) {
-    start(/*stdout_reader_gone=*/true);
+    ChildOptions options = game_options();
+    options.stdout_reader_gone = true;
+    start(options);
     focus();
     xdotool({"key", "Escape"});
     const ChildOutcome outcome = game->wait();
     expect_quit_and_window_gone(outcome);
     EXPECT_EQ(outcome.err, "");
+}
+
+// Started with standard streams closed, the game fills them with /dev/null before
+// its X connection could take one of their numbers; the console lines then reach
+// the streams that are open, and the game still quits with 0.
+TEST_F(EndToEnd, ClosedStandardStreamsLeadToDevNullAndTheGameStillQuits) {
+    const std::vector<std::vector<int>> closed_sets = {{0}, {1}, {2}, {0, 1, 2}};
+    for (const auto& closed : closed_sets) {
+        std::string description = "closed:";
+        for (const int fd : closed) {
+            description += " " + std::to_string(fd);
+        }
+        SCOPED_TRACE(description);
+        play_and_quit_with_streams_closed(closed);
+    }
 }
 
 TEST_F(EndToEnd, AFailureAtStartPrintsItsMessageAndExits101) {

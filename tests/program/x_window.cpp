@@ -53,6 +53,14 @@ bool has_title(Display* display, XWindow window, std::string_view title) {
     return same;
 }
 
+// Whether the window is mapped and shown. A window gets its title and owner before it
+// is mapped, and reading back one that is not shown is an X error.
+bool is_viewable(Display* display, XWindow window) {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
 // Windows of other clients can vanish while the tree is walked (the previous test
 // process's window, say); asking about one that is gone is no failure. Any other X
 // error stops the test process, as Xlib's default handler would.
@@ -111,7 +119,8 @@ std::optional<XWindow> find_window(Display* display, std::string_view title, pid
     std::optional<XWindow> found;
     for (unsigned int i = 0; i < count && !found; ++i) {
         const std::optional<unsigned long> owner = window_pid(display, children[i]);
-        if (owner == static_cast<unsigned long>(pid) && has_title(display, children[i], title)) {
+        if (owner == static_cast<unsigned long>(pid) && has_title(display, children[i], title) &&
+            is_viewable(display, children[i])) {
             found = children[i];
         }
     }

@@ -36,7 +36,8 @@ private:
     Display* display_;
 };
 
-// A top-level window titled `title` whose _NET_WM_PID is `pid`; nullopt when none.
+// A shown top-level window titled `title` whose _NET_WM_PID is `pid`; nullopt when
+// none.
 std::optional<XWindow> find_window(Display* display, std::string_view title, pid_t pid);
 
 // The window's picture as shown, at its current size. The requests sent on

@@ -21,20 +21,22 @@ class Resources {
 public:
     // <exe dir>/resources, <exe dir>/resources.zip, $XDG_DATA_HOME (or ~/.local/share)
     // /<game id> and $XDG_CONFIG_HOME (or ~/.config)/<game id>, searched in that order.
-    // None is required and none is created. Error: the game id is not a plain file
-    // name, the executable's directory is unknown, or resources.zip is present but
-    // cannot be opened (the message names it and libzip's reason).
+    // None is required and none is created; an executable's directory that cannot be
+    // named leaves out the first two. Error: the game id is not a plain file name, or
+    // resources.zip is present but cannot be opened (the message names it and
+    // libzip's reason).
     static Result<Resources> open(std::string_view game_id, std::string_view author);
     // The same with explicit locations: <exe_dir>/resources, <exe_dir>/resources.zip,
-    // data_dir, config_dir. An empty path stands for no such location.
+    // data_dir, config_dir. An empty path stands for no such location, and so does an
+    // exe_dir that cannot be searched (no permission, a symlink loop, too long).
     static Result<Resources> open_at(std::filesystem::path exe_dir, std::filesystem::path data_dir,
                                      std::filesystem::path config_dir);
 
     // The bytes of the first location that holds `rooted_path`; nullopt when none
-    // does. Error when the path is refused (not rooted, a "..", "." or empty
-    // component, a backslash or a NUL), the file is not a regular file, is larger
-    // than `max_bytes`, or cannot be read. Callable from any thread: archive reads are
-    // serialised.
+    // does. A location that cannot be searched now is passed over. Error when the
+    // path is refused (not rooted, a "..", "." or empty component, a backslash or a
+    // NUL), the file is not a regular file, is larger than `max_bytes`, or cannot be
+    // read. Callable from any thread: archive reads are serialised.
     Result<std::optional<std::vector<std::byte>>> read(std::string_view rooted_path,
                                                        std::size_t max_bytes) const;
 

@@ -23,7 +23,8 @@ namespace dovask::backend {
 class FrameworkBackend {
 public:
     // Opens a window of width x height titled "t", otherwise on the framework's
-    // defaults (vsync on), with game id and author "_". Failures are fatal.
+    // defaults (vsync on), with game id and author "_". Closed standard streams are
+    // opened onto /dev/null and SIGPIPE is ignored first. Failures are fatal.
     FrameworkBackend(std::uint32_t width, std::uint32_t height);
     // The same from a configuration record of the caller's, for instance with vsync
     // off for a benchmark. The game id and author are "_" as well.

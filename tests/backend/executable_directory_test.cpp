@@ -1,0 +1,82 @@
+// A program whose directory has a path longer than the system takes in one call
+// cannot name its executable's directory. That leaves no resource location beside
+// the executable, and the per-user ones still serve conf.toml.
+#include "child_process.hpp"
+#include "scratch_directories.hpp"
+
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+namespace dovask::testing {
+namespace {
+
+using framework::testing::DirectoryFd;
+using framework::testing::make_deep_directory;
+using framework::testing::TempDir;
+using framework::testing::write_file_at;
+
+// This process's working directory moved to `directory` for the life of the scope:
+// the only way to start a program whose path is too long to pass to exec.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const DirectoryFd& directory)
+        : saved_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (saved_ < 0 || ::fchdir(directory.get()) != 0) {
+            throw std::runtime_error("cannot change the working directory");
+        }
+    }
+    ~WorkingDirectory() {
+        (void)::fchdir(saved_);
+        ::close(saved_);
+    }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    int saved_;
+};
+
+std::string read_whole(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ExecutableDirectory, OneThatCannotBeNamedIsNoLocationAndConfTomlIsStillFound) {
+    const TempDir root;
+    const std::filesystem::path deep = make_deep_directory(root.path(), 4096);
+    const DirectoryFd directory(deep);
+    const std::string probe = read_whole(BACKEND_PROBE);
+    ASSERT_FALSE(probe.empty());
+    write_file_at(directory, "backend_probe", probe, 0755);
+    // Complete, written with inline tables.
+    std::filesystem::create_directories(root.path() / "config/_");
+    std::ofstream(root.path() / "config/_/conf.toml")
+        << "window = { title = \"From conf.toml\", width = 320, height = 240, borderless = "
+           "false, fullscreen = false, vsync = true, min_width = 0, min_height = 0, max_width "
+           "= 0, max_height = 0, icon = \"\", resizable = false, allow_high_dpi = true, "
+           "samples = 1 }\ngraphics = { opengl = \"3.2\" }\n";
+
+    ChildOptions options;
+    options.args = {"./backend_probe", "title"};
+    options.env = {{"SDL_AUDIODRIVER", "dummy"},
+                   {"XDG_DATA_HOME", (root.path() / "data").string()},
+                   {"XDG_CONFIG_HOME", (root.path() / "config").string()}};
+    ChildOutcome outcome;
+    {
+        const WorkingDirectory inside(directory);
+        outcome = run_child(options);
+    }
+    EXPECT_TRUE(outcome.exited) << "signal " << outcome.signal;
+    EXPECT_EQ(outcome.exit_status, 0) << outcome.err;
+    // Under AddressSanitizer a warning that it cannot name the executable comes first.
+    EXPECT_TRUE(outcome.err.ends_with("running\ntitle: From conf.toml\n")) << outcome.err;
+    EXPECT_EQ(outcome.out, "Quitting\n");
+}
+
+} // namespace
+} // namespace dovask::testing

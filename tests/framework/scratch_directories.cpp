@@ -1,0 +1,125 @@
+#include "scratch_directories.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace framework::testing {
+namespace {
+
+[[noreturn]] void fail(const std::string& what) {
+    throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+// Removes the entry `name` of `parent`: a file or link at once, a directory after
+// its contents, each through a descriptor so that no path grows long.
+void remove_entry_at(int parent, const char* name) {
+    if (::unlinkat(parent, name, 0) == 0 || (errno != EISDIR && errno != EPERM)) {
+        return;
+    }
+    // A directory made unreadable on purpose is opened up again first.
+    (void)::fchmodat(parent, name, 0700, 0);
+    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    if (DIR* entries = ::fdopendir(fd)) {
+        while (const dirent* entry = ::readdir(entries)) {
+            const std::string_view entry_name = entry->d_name;
+            if (entry_name != "." && entry_name != "..") {
+                remove_entry_at(fd, entry->d_name);
+            }
+        }
+        ::closedir(entries); // closes fd
+    } else {
+        ::close(fd);
+    }
+    (void)::unlinkat(parent, name, AT_REMOVEDIR);
+}
+
+} // namespace
+
+TempDir::TempDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "framework-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        fail("mkdtemp");
+    }
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    remove_tree(path_);
+}
+
+DirectoryFd::DirectoryFd(const std::filesystem::path& path)
+    : fd_(::open(path.is_absolute() ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ < 0) {
+        fail("opening the start of " + path.string());
+    }
+    for (const auto& component : path.relative_path()) {
+        if (component.empty()) {
+            continue; // a trailing separator
+        }
+        DirectoryFd next(::openat(fd_, component.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (next.fd_ < 0) {
+            fail("opening " + component.string() + " on the way to a deep directory");
+        }
+        std::swap(fd_, next.fd_);
+    }
+}
+
+DirectoryFd::~DirectoryFd() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+std::filesystem::path make_deep_directory(const std::filesystem::path& base,
+                                          std::size_t min_length) {
+    // A long name keeps the levels few; any name stays below the 255-byte limit.
+    const std::string name(200, 'd');
+    std::filesystem::path path = base;
+    while (path.string().size() <= min_length) {
+        const DirectoryFd parent(path);
+        if (::mkdirat(parent.get(), name.c_str(), 0755) != 0) {
+            fail("mkdirat");
+        }
+        path /= name;
+    }
+    return path;
+}
+
+void write_file_at(const DirectoryFd& directory, const char* name, std::string_view contents,
+                   unsigned mode) {
+    const int fd = ::openat(directory.get(), name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0) {
+        fail(std::string("creating ") + name);
+    }
+    bool written = ::fchmod(fd, mode) == 0; // the mode as asked, whatever the umask
+    for (std::size_t done = 0; written && done < contents.size();) {
+        const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+        written = n > 0;
+        done += written ? static_cast<std::size_t>(n) : 0;
+    }
+    if (::close(fd) != 0 || !written) {
+        fail(std::string("writing ") + name);
+    }
+}
+
+void remove_tree(const std::filesystem::path& path) {
+    try {
+        const DirectoryFd parent(path.parent_path());
+        remove_entry_at(parent.get(), path.filename().c_str());
+    } catch (const std::runtime_error&) {
+        // Nothing there to remove.
+    }
+}
+
+} // namespace framework::testing
