@@ -56,10 +56,11 @@ Result<Resources> Resources::open(std::string_view game_id, std::string_view /*a
     if (!config_dir.empty()) {
         config_dir /= game_id;
     }
-    return open_at(std::move(*exe_dir), std::move(data_dir), std::move(config_dir));
+    return open_at(*exe_dir, std::move(data_dir), std::move(config_dir));
 }
 
-Result<Resources> Resources::open_at(std::filesystem::path exe_dir, std::filesystem::path data_dir,
+Result<Resources> Resources::open_at(const std::filesystem::path& exe_dir,
+                                     std::filesystem::path data_dir,
                                      std::filesystem::path config_dir) {
     Resources resources;
     if (!exe_dir.empty()) {

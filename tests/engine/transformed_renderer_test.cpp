@@ -8,7 +8,6 @@
 namespace dovask {
 namespace {
 
-using testing::Call;
 using testing::RecordingRenderer;
 
 // A colour that counts its conversions, to prove that layers never convert.
@@ -148,6 +147,7 @@ TEST(TransformedRenderer, PolygonLeavesCallersListAndPassesEmptyLists) {
     RecordingRenderer base;
     TransformedRenderer layer(base, translation({1, 2}));
     const std::vector<Vec2> points{{0, 0}, {3, 0}, {0, 3}};
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the list as it was
     const std::vector<Vec2> before = points;
     layer.draw_polygon(ShapeMode::outline(2), points);
     layer.draw_polygon(ShapeMode::fill(), std::span<const Vec2>{});

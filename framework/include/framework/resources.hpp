@@ -27,7 +27,8 @@ public:
     static Result<Resources> open(std::string_view game_id, std::string_view author);
     // The same with explicit locations: <exe_dir>/resources, <exe_dir>/resources.zip,
     // data_dir, config_dir. An empty path stands for no such location.
-    static Result<Resources> open_at(std::filesystem::path exe_dir, std::filesystem::path data_dir,
+    static Result<Resources> open_at(const std::filesystem::path& exe_dir,
+                                     std::filesystem::path data_dir,
                                      std::filesystem::path config_dir);
 
     // The bytes of the first location that holds `rooted_path`; nullopt when none
