@@ -26,6 +26,7 @@ public:
     // (vsync as configured where the display can pace swaps), sets the icon when one
     // is configured, opens the default audio output device and every game controller
     // connected now. Any failure names what failed and why, and leaves SDL shut down.
+    // While another context lives it fails at once, touching neither SDL nor files.
     static Result<Context> create(WindowConfig config, std::string_view game_id,
                                   std::string_view author);
 
@@ -46,7 +47,6 @@ public:
 
     // The configuration in force: the code's record, or conf.toml's when it replaced it.
     const WindowConfig& config() const;
-    const Resources& resources() const;
     SDL_Window* window() const;
     // Where the pointer was at the last mouse motion, in view units.
     Point pointer_position() const;
