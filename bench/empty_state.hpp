@@ -9,7 +9,7 @@
 namespace bench {
 
 struct EmptyState {
-    template <dovask::UpdateContext Ctx>
+    template <dovask::FrameInputs Ctx>
     void update(Ctx&) {}
 
     template <dovask::BaseRenderer R>

@@ -1,6 +1,6 @@
 // The framework's shape paths: tessellation alone (no GL), then Graphics::circle,
 // Graphics::polygon and text under a real window, where each call also appends to
-// the frame's batch. Shapes are those of the game's heads-up display.
+// the frame's batches. Shapes are those of the game's heads-up display.
 #include "allocation_meter.hpp"
 #include "shared_context.hpp"
 #include "tessellation.hpp"

@@ -17,7 +17,7 @@ class MeasuredState {
 public:
     MeasuredState(Inner inner, FrameClock& clock) : inner_(std::move(inner)), clock_(&clock) {}
 
-    template <dovask::UpdateContext Ctx>
+    template <dovask::FrameInputs Ctx>
     void update(Ctx& ctx) {
         inner_.update(ctx);
     }

@@ -1,4 +1,5 @@
-# Every third-party library comes from a Debian package (scripts/deps.txt);
+# Every third-party library comes from a Debian package (scripts/deps.txt, and
+# scripts/test-deps.txt for the tests and benchmarks);
 # nothing is vendored or downloaded at build time.
 find_package(PkgConfig REQUIRED)
 find_package(glm REQUIRED)

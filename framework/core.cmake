@@ -29,6 +29,9 @@ add_custom_command(
   COMMENT "Embedding the default font"
   VERBATIM)
 target_sources(tovrin_framework PRIVATE ${default_font_source})
+# The font's licence travels with every program that carries it.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/fonts/LICENSE-DejaVu.txt
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The generated source includes nothing of ours, but the hand-written ones include
 # their private headers by plain name.
 target_include_directories(tovrin_framework PRIVATE ${CMAKE_CURRENT_LIST_DIR}/src)

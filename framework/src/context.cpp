@@ -191,6 +191,11 @@ Context::~Context() = default;
 Result<Context> Context::create(WindowConfig config, std::string_view game_id,
                                 std::string_view author) {
     auto state = std::make_unique<State>();
+    if (!state->sdl.take()) {
+        return std::unexpected(failed("Creating the framework context: another framework "
+                                      "context is still alive, and only one may live at a time "
+                                      "(each owns SDL)"));
+    }
 
     auto resources = Resources::open(game_id, author);
     if (!resources) {
@@ -348,9 +353,6 @@ Graphics& Context::graphics() {
 }
 const WindowConfig& Context::config() const {
     return state_->config;
-}
-const Resources& Context::resources() const {
-    return *state_->resources;
 }
 SDL_Window* Context::window() const {
     return state_->window.get();

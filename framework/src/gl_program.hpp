@@ -1,5 +1,5 @@
-// Builds the one shader program that all drawing uses, with the driver's log in
-// the error when a stage does not compile or link.
+// Builds a shader program from its two stages (each drawing pipeline has its own),
+// with the driver's log in the error when a stage does not compile or link.
 #pragma once
 
 #include "framework/error.hpp"

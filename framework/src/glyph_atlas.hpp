@@ -1,6 +1,7 @@
 // One texture of single-channel coverage that holds every glyph drawn so far, packed
-// in shelves, plus a white patch that untextured shapes sample, so shapes and text
-// share one texture and one batch. When it fills up, the caller flushes and resets it.
+// in shelves, plus a white patch that shapes sample, so translucent shapes and text
+// share one texture and one blended pass. When it fills up, the caller flushes and
+// resets it.
 #pragma once
 
 #include "font_face.hpp"

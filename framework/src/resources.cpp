@@ -57,7 +57,8 @@ Result<Resources> Resources::open(std::string_view game_id, std::string_view /*a
     return open_at(executable_directory(), std::move(data_dir), std::move(config_dir));
 }
 
-Result<Resources> Resources::open_at(std::filesystem::path exe_dir, std::filesystem::path data_dir,
+Result<Resources> Resources::open_at(const std::filesystem::path& exe_dir,
+                                     std::filesystem::path data_dir,
                                      std::filesystem::path config_dir) {
     Resources resources;
     // An executable's directory that cannot be searched holds neither resources/

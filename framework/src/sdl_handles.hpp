@@ -4,6 +4,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <atomic>
 #include <utility>
 
 namespace framework::detail {
@@ -35,7 +36,9 @@ using WindowHandle = SdlHandle<SDL_Window*, SDL_DestroyWindow>;
 using GlContextHandle = SdlHandle<SDL_GLContext, SDL_GL_DeleteContext>;
 using AudioDeviceHandle = SdlHandle<SDL_AudioDeviceID, SDL_CloseAudioDevice>;
 
-// Shuts every SDL subsystem down when dropped, once SDL has been started.
+// SDL's process-wide session, held by one owner at a time: an owner shuts every SDL
+// subsystem down when dropped (once SDL has been started), so a second owner would
+// pull SDL from under the first.
 class SdlSession {
 public:
     SdlSession() = default;
@@ -45,10 +48,22 @@ public:
         if (started_) {
             SDL_Quit();
         }
+        if (held_) {
+            session_held.store(false);
+        }
     }
+
+    // Takes the session for this owner; false, taking nothing, while another holds it.
+    bool take() {
+        held_ = !session_held.exchange(true);
+        return held_;
+    }
+    // Call once SDL has been started, after take.
     void started() { started_ = true; }
 
 private:
+    static inline std::atomic<bool> session_held{false};
+    bool held_ = false;
     bool started_ = false;
 };
 

@@ -1,4 +1,4 @@
-// Turns circles and polygons into triangles for the batch: three points per
+// Turns circles and polygons into triangles for the batches: three points per
 // triangle, appended to an output list. Pure geometry, no GL, so it is tested alone.
 #pragma once
 

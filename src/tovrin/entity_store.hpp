@@ -36,8 +36,6 @@ public:
         return indices;
     }
 
-    std::size_t node_count() const { return nodes_.size(); }
-
 private:
     std::size_t checked(NodeIndex index) const {
         if (index >= nodes_.size()) {

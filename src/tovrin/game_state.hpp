@@ -41,7 +41,7 @@ public:
     // controller is listed; the camera and the entity update run always. Steering and
     // camera move by fixed fractions per update; the age, the Held timer and the
     // entity update use the context's delta time.
-    template <dovask::UpdateContext Ctx>
+    template <dovask::FrameInputs Ctx>
     void update(Ctx& ctx) {
         const std::vector<dovask::ControllerId> ids = ctx.controllers();
         if (!ids.empty()) {

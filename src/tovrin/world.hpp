@@ -44,7 +44,7 @@ public:
 
     // Stores the frame's delta time, then updates every entity in ascending index
     // order, each from a copy written back before the next is taken.
-    template <dovask::UpdateContext Ctx>
+    template <dovask::FrameInputs Ctx>
     void update_entities(const Ctx& ctx) {
         dt_ = ctx.delta_time();
         update_entities_now();

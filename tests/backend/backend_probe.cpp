@@ -1,6 +1,7 @@
 // A tiny program for the backend's whole-process tests, run as a child process:
-// its exit status, its console lines and its behaviour on closed streams. Its
-// entry is shaped like the game's: SIGPIPE ignored, the body under run_guarded.
+// its exit status, its console lines and its behaviour on closed streams. Its body
+// runs under run_guarded, as the game's does. It ignores SIGPIPE first, as the
+// backend does when it is made, since the lines mode makes no backend.
 //   backend_probe lines [keep-sigpipe]  "Quitting" on standard output and a game
 //                                        message on standard error, then exit
 //   backend_probe run                   a 320 x 240 backend running a state that

@@ -3,7 +3,12 @@
 #include "virtual_gamepads.hpp"
 #include "window_test.hpp"
 
+#include <cstdlib>
+#include <exception>
+#include <gtest/gtest-spi.h>
+#include <iostream>
 #include <map>
+#include <string>
 
 namespace dovask::testing {
 namespace {
@@ -32,19 +37,59 @@ struct OneFrame {
     }
 };
 
+// The fresh process's side of in_fresh_process: runs `body`, writes each failure
+// (and an exception that escapes) on standard error, and exits with 0 only when
+// nothing failed.
+template <class Body>
+[[noreturn]] void run_and_exit(Body& body) {
+    ::testing::TestPartResultArray results;
+    int failures = 0;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
+        try {
+            body();
+        } catch (const std::exception& e) {
+            std::cerr << "exception: " << e.what() << "\n";
+            ++failures;
+        }
+    }
+    for (int i = 0; i < results.size(); ++i) {
+        const ::testing::TestPartResult& result = results.GetTestPartResult(i);
+        if (result.failed()) {
+            std::cerr << (result.file_name() ? result.file_name() : "?") << ":"
+                      << result.line_number() << ": " << result.message() << "\n";
+            ++failures;
+        }
+    }
+    std::exit(failures == 0 ? 0 : 1);
+}
+
+// Runs `body` in a fresh process of this test program and expects it to pass there.
+// Joystick instance ids only ever grow within a process, and some cases need the
+// first one to be 0: gtest starts the program again for the one test (its
+// "threadsafe" death-test style), so such a case holds whatever else ran in this
+// process. The fresh process's failures come back in this one's message.
+template <class Body>
+void in_fresh_process(Body body) {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(run_and_exit(body), ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
+}
+
 class UpdateContextControllers : public WindowTest {
 protected:
-    // Joystick instance ids only ever grow within a process; these tests need the
-    // first one to be 0, as it is in a process of their own (ctest runs each test
-    // alone).
-    void attach_from_zero(int count) {
+    // Attaches `count` pads; in a fresh process their instance ids are 0 to count - 1.
+    bool attach_from_zero(int count) {
         for (int i = 0; i < count; ++i) {
             const SDL_JoystickID id = pads.attach();
-            if (i == 0 && id != 0) {
-                GTEST_SKIP() << "joystick instance ids start at " << id
-                             << " here; run this test in a process of its own";
+            if (id != i) {
+                ADD_FAILURE() << "pad " << i << " has joystick instance id " << id;
+                return false;
             }
         }
+        return true;
     }
 
     VirtualGamepads pads;
@@ -57,52 +102,54 @@ TEST_F(UpdateContextControllers, WithoutGameControllersOnlyTheKeyboardIsListed) 
 }
 
 TEST_F(UpdateContextControllers, InstanceIdsZeroAndTwoAreListedAsOneAndThree) {
-    attach_from_zero(3);
-    if (IsSkipped()) {
-        return;
-    }
-    pads.detach(1);
-    pads.set_axis(0, SDL_CONTROLLER_AXIS_LEFTX, -32768);
-    pads.set_axis(2, SDL_CONTROLLER_AXIS_LEFTX, 32767);
-    pads.set_axis(2, SDL_CONTROLLER_AXIS_RIGHTY, 0);
-    pads.set_button(2, SDL_CONTROLLER_BUTTON_A, true);
-    pads.set_button(2, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    in_fresh_process([this] {
+        if (!attach_from_zero(3)) {
+            return;
+        }
+        pads.detach(1);
+        pads.set_axis(0, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+        pads.set_axis(2, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+        pads.set_axis(2, SDL_CONTROLLER_AXIS_RIGHTY, 0);
+        pads.set_button(2, SDL_CONTROLLER_BUTTON_A, true);
+        pads.set_button(2, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
 
-    OneFrame frame({1, 3});
-    ASSERT_EQ(frame.log.controllers.size(), 1u);
-    EXPECT_EQ(frame.log.controllers[0], (std::vector<ControllerId>{0, 1, 3}));
+        OneFrame frame({1, 3});
+        ASSERT_EQ(frame.log.controllers.size(), 1u);
+        EXPECT_EQ(frame.log.controllers[0], (std::vector<ControllerId>{0, 1, 3}));
 
-    ControllerState first{};
-    first.left_stick = Vec2{-1.0f, 0.0f};
-    EXPECT_EQ(frame.states[1], first);
+        ControllerState first{};
+        first.left_stick = Vec2{-1.0f, 0.0f};
+        EXPECT_EQ(frame.states[1], first);
 
-    ControllerState third{};
-    third.left_stick = Vec2{32767.0f / 32768.0f, 0.0f};
-    third.a = ButtonState::Pressed;
-    EXPECT_EQ(frame.states[3], third) << "the pad held left never sets dpad";
-    EXPECT_EQ(static_cast<int>(frame.states[3].a), 2);
+        ControllerState third{};
+        third.left_stick = Vec2{32767.0f / 32768.0f, 0.0f};
+        third.a = ButtonState::Pressed;
+        EXPECT_EQ(frame.states[3], third) << "the pad held left never sets dpad";
+        EXPECT_EQ(static_cast<int>(frame.states[3].a), 2);
+    });
 }
 
 TEST_F(UpdateContextControllers, IdFiveReadsInstanceIdFourThoughItIsNeverListed) {
-    attach_from_zero(5);
-    if (IsSkipped()) {
-        return;
-    }
-    pads.set_axis(4, SDL_CONTROLLER_AXIS_RIGHTY, -32768);
-    pads.set_button(4, SDL_CONTROLLER_BUTTON_Y, true);
-    pads.set_button(3, SDL_CONTROLLER_BUTTON_B, true);
+    in_fresh_process([this] {
+        if (!attach_from_zero(5)) {
+            return;
+        }
+        pads.set_axis(4, SDL_CONTROLLER_AXIS_RIGHTY, -32768);
+        pads.set_button(4, SDL_CONTROLLER_BUTTON_Y, true);
+        pads.set_button(3, SDL_CONTROLLER_BUTTON_B, true);
 
-    OneFrame frame({4, 5});
-    ASSERT_EQ(frame.log.controllers.size(), 1u);
-    EXPECT_EQ(frame.log.controllers[0], (std::vector<ControllerId>{0, 1, 2, 3, 4}));
+        OneFrame frame({4, 5});
+        ASSERT_EQ(frame.log.controllers.size(), 1u);
+        EXPECT_EQ(frame.log.controllers[0], (std::vector<ControllerId>{0, 1, 2, 3, 4}));
 
-    ControllerState fourth{};
-    fourth.b = ButtonState::Pressed;
-    EXPECT_EQ(frame.states[4], fourth);
-    ControllerState fifth{};
-    fifth.right_stick = Vec2{0.0f, -1.0f};
-    fifth.y = ButtonState::Pressed;
-    EXPECT_EQ(frame.states[5], fifth);
+        ControllerState fourth{};
+        fourth.b = ButtonState::Pressed;
+        EXPECT_EQ(frame.states[4], fourth);
+        ControllerState fifth{};
+        fifth.right_stick = Vec2{0.0f, -1.0f};
+        fifth.y = ButtonState::Pressed;
+        EXPECT_EQ(frame.states[5], fifth);
+    });
 }
 
 TEST_F(UpdateContextControllers, TheKeyboardIsACopyOfThisFramesKeyboardState) {

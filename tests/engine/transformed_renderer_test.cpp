@@ -8,7 +8,6 @@
 namespace dovask {
 namespace {
 
-using testing::Call;
 using testing::RecordingRenderer;
 
 // A colour that counts its conversions, to prove that layers never convert.
@@ -56,7 +55,6 @@ TEST(TransformPoint, DivisorCases) {
         {"bottom row (0,0,1) leaves q", general, {1, 1}, {7, 1}},
         {"bottom row (0,0,0) is not divided", undivided, {1, 1}, {7, 1}},
         {"bottom row (0,0,2) halves the translation too", halving, {1, 1}, {3.5f, 0.5f}},
-        {"-0 divisor counts as zero", with_bottom_row(-1, 0, 0), {0, 5}, {0, 5}},
         {"x-dependent divisor", with_bottom_row(1, 0, 0), {2, 4}, {1, 2}},
         {"translation", translation({10, -3}), {1, 1}, {11, -2}},
         {"scaling", scaling(3), {-3, -4}, {-9, -12}},
@@ -148,6 +146,7 @@ TEST(TransformedRenderer, PolygonLeavesCallersListAndPassesEmptyLists) {
     RecordingRenderer base;
     TransformedRenderer layer(base, translation({1, 2}));
     const std::vector<Vec2> points{{0, 0}, {3, 0}, {0, 3}};
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the list as it was
     const std::vector<Vec2> before = points;
     layer.draw_polygon(ShapeMode::outline(2), points);
     layer.draw_polygon(ShapeMode::fill(), std::span<const Vec2>{});

@@ -449,6 +449,26 @@ TEST(Icon, AMissingOrBrokenIconFailsCreationNamingIt) {
     }
 }
 
+class OneContext : public WindowTest {};
+
+// A second context would shut SDL down under the first when it went.
+TEST_F(OneContext, ASecondIsRefusedWhileTheFirstLivesAndMadeOnceItIsGone) {
+    auto second = Context::create(small_window(), "_", "_");
+    ASSERT_FALSE(second) << "a second context was made beside the first";
+    EXPECT_THAT(second.error().message, HasSubstr("another framework context is still alive"));
+
+    // The first is untouched: SDL still runs and the first still draws.
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_AUDIO),
+              Uint32{SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_AUDIO});
+    graphics().set_background_color({0.0f, 0.0f, 1.0f, 1.0f});
+    graphics().clear();
+    EXPECT_EQ(pixel(160, 120), (testing::Rgb{0, 0, 255}));
+
+    context_.reset();
+    auto after = Context::create(small_window(), "_", "_");
+    EXPECT_TRUE(after) << after.error().message;
+}
+
 class Events : public WindowTest {};
 
 TEST_F(Events, PollGivesPendingEventsThenNone) {

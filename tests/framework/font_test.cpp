@@ -23,6 +23,7 @@ TEST(Font, DefaultIsSixteenPointsAtSeventyFiveDpi) {
 TEST(Font, CopiesShareTheFace) {
     auto font = Font::default_font();
     ASSERT_TRUE(font);
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is the case
     Font copy = *font;
     EXPECT_EQ(&copy.face(), &font->face());
     auto another = Font::default_font();

@@ -11,7 +11,7 @@ namespace framework::testing {
 class ScopedEnv {
 public:
     // With no value, the variable is unset for the scope.
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
         if (const char* old = std::getenv(name)) {
             old_ = old;
         }

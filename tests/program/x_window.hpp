@@ -11,6 +11,7 @@
 
 // Xlib's own names, declared as Xlib does: its header is kept out of the tests,
 // whose names its macros (None, Bool, Status) would break.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,modernize-use-using): Xlib's declaration
 typedef struct _XDisplay Display;
 struct SDL_Window;
 

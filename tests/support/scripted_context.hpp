@@ -36,6 +36,6 @@ private:
     std::map<ControllerId, ControllerState> states_;
 };
 
-static_assert(UpdateContext<ScriptedContext>);
+static_assert(FrameInputs<ScriptedContext>);
 
 } // namespace dovask::testing

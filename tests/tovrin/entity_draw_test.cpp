@@ -11,7 +11,6 @@
 namespace tovrin {
 namespace {
 
-using dovask::ShapeMode;
 using testing::Call;
 using testing::RecordingRenderer;
 

@@ -72,6 +72,31 @@ TEST(GameStateUpdate, CameraConvergesOnThePointAheadOfThePlayer) {
     }
 }
 
+// While walking the velocity grows from length 1 toward 2, but the camera's target
+// stays the point 40 units ahead of the player along its heading. Each update's
+// target is read back from camera' = camera x 0.9 + target x 0.1, with the player's
+// position from before the update's move.
+TEST(GameStateUpdate, WhileWalkingTheCameraAimsFortyUnitsAheadWhateverTheSpeed) {
+    const Vec2 view_centre{160, 120};
+    for (const Direction held : {Direction::Up, Direction::Left}) {
+        GameState state;
+        ScriptedContext ctx(0.016f);
+        ctx.state().dpad = held;
+        for (int i = 0; i < 60; ++i) {
+            const Vec2 camera_before = state.camera;
+            const Vec2 position_before = state.world.player_position();
+            state.update(ctx);
+            const Vec2 target = (state.camera - camera_before * 0.9f) / 0.1f;
+            const Vec2 ahead = view_centre - position_before - target;
+            const Vec2 heading = dovask::normalized(state.world.player().velocity);
+            expect_near(ahead, heading * 40.0f, 2e-3f,
+                        "update " + std::to_string(i + 1) + " holding " +
+                            std::string(dovask::to_string(held)) + ", velocity " +
+                            text(state.world.player().velocity));
+        }
+    }
+}
+
 TEST(GameStateUpdate, Steering) {
     struct Case {
         const char* name;

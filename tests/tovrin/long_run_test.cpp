@@ -1,7 +1,7 @@
 // An hour of simulated frames: the player walks in circles through the ponds' area
 // by scripted keys, taps the action button now and then to drink, and the game's
-// update must keep every meter in [0, 1], every position finite and the player out
-// of the ponds.
+// update must keep every meter in [0, 1], every position finite and the player's
+// circle out of every pond's circle, while the walk brings them within a unit.
 #include "dovask/console.hpp"
 #include "scripted_context.hpp"
 #include "tovrin/game_state.hpp"
@@ -28,6 +28,7 @@ TEST(LongRun, AnHourOfWalkingInCircles) {
     dovask::console::Capture capture;
     state.world.select_slot(Direction::Left);
 
+    const float player_radius = world.entities().node(world.player_index()).radius();
     int drinks = 0;
     float closest_gap = 1000.0f; // between the player's circle and any pond's
     float water_before = world.player().water;
@@ -60,13 +61,14 @@ TEST(LongRun, AnHourOfWalkingInCircles) {
             const Entity& entity = world.entities().node(index);
             if (std::holds_alternative<Water>(entity.kind)) {
                 const float distance = dovask::length(position - entity.position);
-                ok = ok && distance >= entity.radius();
-                closest_gap = std::fmin(closest_gap, distance - entity.radius() - 10.0f);
+                const float gap = distance - entity.radius() - player_radius;
+                ok = ok && gap >= 0.0f;
+                closest_gap = std::fmin(closest_gap, gap);
             }
         }
         ASSERT_TRUE(ok) << "frame " << frame << ": position (" << position.x << ", " << position.y
-                        << "), meters " << after.water << ", " << after.red_meter << ", "
-                        << after.yellow_meter;
+                        << "), closest gap " << closest_gap << ", meters " << after.water << ", "
+                        << after.red_meter << ", " << after.yellow_meter;
         drinks += after.water > water_before ? 1 : 0;
         water_before = after.water;
     }

@@ -30,7 +30,9 @@ inline void line(Stream stream, std::string_view text) {
     buffer.append(text);
     buffer.push_back('\n');
     std::FILE* file = stream == Stream::Out ? stdout : stderr;
-    // Failures are ignored on purpose; SIGPIPE is ignored by the program's entry.
+    // Failures are ignored on purpose. The backend ignores SIGPIPE when it is made
+    // (FrameworkBackend), so a line to a pipe nobody reads fails here instead of
+    // killing the program.
     (void)std::fwrite(buffer.data(), 1, buffer.size(), file);
     (void)std::fflush(file);
     std::clearerr(file);

@@ -22,8 +22,8 @@ public:
 };
 
 // Stops the program with `message` (for example "Not a player!").
-[[noreturn]] inline void fatal(std::string message) {
-    throw FatalError(std::move(message));
+[[noreturn]] inline void fatal(const std::string& message) {
+    throw FatalError(message);
 }
 
 // Runs `body` and gives the process's exit status: 0 when it returns, 101 when a

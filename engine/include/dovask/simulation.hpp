@@ -14,13 +14,15 @@ namespace dovask {
 // 0 is the keyboard; 1 to 4 are game controllers.
 using ControllerId = std::uint32_t;
 
-// An update context answers, during one update call:
+// The frame's inputs, as a game's update reads them from its update context; during
+// one update call a model answers:
 //   delta_time()          f32 seconds of the last frame, millisecond resolution
 //   controllers()         the ids to read, the keyboard (0) first
 //   controller_state(id)  a fresh copy of that controller's state
-// Tests drive the game with a scripted model of it; the program with the backend's.
+// Tests drive the game with a scripted model; the program with the backend's
+// UpdateContext.
 template <class C>
-concept UpdateContext = requires(const C& c, ControllerId id) {
+concept FrameInputs = requires(const C& c, ControllerId id) {
     { c.delta_time() } -> std::same_as<float>;
     { c.controllers() } -> std::same_as<std::vector<ControllerId>>;
     { c.controller_state(id) } -> std::same_as<ControllerState>;

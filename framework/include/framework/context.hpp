@@ -28,7 +28,8 @@ public:
     // output device and every game controller connected now. Any failure names what
     // failed and why, and leaves SDL shut down; an X error on the window's display is
     // one (until the context is dropped, it makes Graphics::present fail instead of
-    // ending the program).
+    // ending the program). While another context lives it fails at once, touching
+    // neither SDL nor files.
     static Result<Context> create(WindowConfig config, std::string_view game_id,
                                   std::string_view author);
 
@@ -49,7 +50,6 @@ public:
 
     // The configuration in force: the code's record, or conf.toml's when it replaced it.
     const WindowConfig& config() const;
-    const Resources& resources() const;
     SDL_Window* window() const;
     // Where the pointer was at the last mouse motion, in view units.
     Point pointer_position() const;

@@ -1,6 +1,7 @@
 // Immediate-mode drawing into the context's window, in view units (the window's
-// logical size, origin top-left, y down). Calls append triangles to a batch that
-// goes to the GPU at present, or earlier when the batch must be flushed.
+// logical size, origin top-left, y down). Calls append triangles to the frame's
+// batches (opaque shapes; text and translucent shapes), which go to the GPU at
+// present, or earlier when they must be flushed.
 #pragma once
 
 #include "framework/color.hpp"
@@ -50,7 +51,7 @@ public:
     // first line at `top_left`. Fails when a glyph cannot be rendered.
     Result<void> draw(const Text& text, Point top_left);
 
-    // Sends the batch to the GPU; the picture is complete in the back buffer after it.
+    // Sends the batches to the GPU; the picture is complete in the back buffer after it.
     void flush();
     // Flushes and shows the frame by swapping buffers. With vsync on, a present that
     // the display did not pace waits until its turn at the display's refresh rate.

@@ -29,7 +29,8 @@ public:
     // The same with explicit locations: <exe_dir>/resources, <exe_dir>/resources.zip,
     // data_dir, config_dir. An empty path stands for no such location, and so does an
     // exe_dir that cannot be searched (no permission, a symlink loop, too long).
-    static Result<Resources> open_at(std::filesystem::path exe_dir, std::filesystem::path data_dir,
+    static Result<Resources> open_at(const std::filesystem::path& exe_dir,
+                                     std::filesystem::path data_dir,
                                      std::filesystem::path config_dir);
 
     // The bytes of the first location that holds `rooted_path`; nullopt when none

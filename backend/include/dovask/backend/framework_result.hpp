@@ -13,7 +13,7 @@ namespace dovask::backend {
 template <class T>
 T value_or_fatal(framework::Result<T>&& result) {
     if (!result) {
-        fatal(std::move(result.error().message));
+        fatal(result.error().message);
     }
     return std::move(*result);
 }
@@ -21,7 +21,7 @@ T value_or_fatal(framework::Result<T>&& result) {
 // Nothing when `result` holds success; its error's message through dovask::fatal otherwise.
 inline void check_or_fatal(framework::Result<void>&& result) {
     if (!result) {
-        fatal(std::move(result.error().message));
+        fatal(result.error().message);
     }
 }
 

@@ -36,6 +36,6 @@ private:
     ControllerState keyboard;
 };
 
-static_assert(dovask::UpdateContext<UpdateContext>);
+static_assert(dovask::FrameInputs<UpdateContext>);
 
 } // namespace dovask::backend
