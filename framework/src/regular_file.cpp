@@ -48,31 +48,6 @@ bool process_short_of_resources(int error_number) {
     return error_number == EMFILE || error_number == ENFILE || error_number == ENOMEM;
 }
 
-// The regular file at `relative` looked up from `directory_fd` (AT_FDCWD: the
-// working directory), named `shown` in messages.
-Result<std::optional<std::pair<UniqueFd, std::size_t>>>
-open_regular_file_at(int directory_fd, const std::filesystem::path& relative,
-                     const std::filesystem::path& shown) {
-    // O_NONBLOCK: opening a FIFO without a writer would otherwise wait for ever.
-    UniqueFd fd(
-        ::openat(directory_fd, relative.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (fd.get() < 0) {
-        const int error_number = errno;
-        if (error_number == ENOENT || error_number == ENOTDIR) {
-            return std::nullopt;
-        }
-        return std::unexpected(file_error(shown, "cannot be opened", error_number));
-    }
-    struct stat status {};
-    if (::fstat(fd.get(), &status) != 0) {
-        return std::unexpected(file_error(shown, "cannot be examined", errno));
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return std::unexpected(file_error(shown, "is not a regular file", 0));
-    }
-    return std::pair{std::move(fd), static_cast<std::size_t>(status.st_size)};
-}
-
 } // namespace
 
 Result<std::optional<SearchableDirectory>> open_searchable_directory(std::filesystem::path path) {
@@ -93,15 +68,33 @@ Result<std::optional<SearchableDirectory>> open_searchable_directory(std::filesy
 }
 
 Result<std::optional<std::pair<UniqueFd, std::size_t>>>
-open_regular_file(const std::filesystem::path& path) {
-    return open_regular_file_at(AT_FDCWD, path, path);
+open_regular_file(const SearchableDirectory& directory, const std::filesystem::path& relative) {
+    // O_NONBLOCK: opening a FIFO without a writer would otherwise wait for ever.
+    UniqueFd fd(::openat(directory.fd.get(), relative.c_str(),
+                         O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0) {
+        const int error_number = errno;
+        if (error_number == ENOENT || error_number == ENOTDIR) {
+            return std::nullopt;
+        }
+        return std::unexpected(
+            file_error(directory.path / relative, "cannot be opened", error_number));
+    }
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0) {
+        return std::unexpected(file_error(directory.path / relative, "cannot be examined", errno));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return std::unexpected(file_error(directory.path / relative, "is not a regular file", 0));
+    }
+    return std::pair{std::move(fd), static_cast<std::size_t>(status.st_size)};
 }
 
 Result<std::optional<std::vector<std::byte>>>
 read_regular_file(const SearchableDirectory& directory, const std::filesystem::path& relative,
                   std::size_t max_bytes) {
     const std::filesystem::path path = directory.path / relative;
-    auto opened = open_regular_file_at(directory.fd.get(), relative, path);
+    auto opened = open_regular_file(directory, relative);
     if (!opened) {
         return std::unexpected(std::move(opened.error()));
     }

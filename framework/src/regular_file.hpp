@@ -43,10 +43,12 @@ struct SearchableDirectory {
 // only when the process itself is short of descriptors or memory.
 Result<std::optional<SearchableDirectory>> open_searchable_directory(std::filesystem::path path);
 
-// The open regular file at `path` and its size in bytes; nullopt when nothing is
-// there. Error when something else is there or it cannot be opened.
+// The open regular file at `relative` inside `directory` and its size in bytes;
+// nullopt when nothing is there. Error when something else is there or it cannot be
+// opened. Looked up from the directory's descriptor, so a name beside a directory
+// whose path is near the system's limit is still reached.
 Result<std::optional<std::pair<UniqueFd, std::size_t>>>
-open_regular_file(const std::filesystem::path& path);
+open_regular_file(const SearchableDirectory& directory, const std::filesystem::path& relative);
 
 // The whole regular file at `relative` inside `directory`; nullopt when nothing is
 // there. Error as for open_regular_file, when larger than `max_bytes` (checked

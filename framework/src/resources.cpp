@@ -69,7 +69,7 @@ Result<Resources> Resources::open_at(const std::filesystem::path& exe_dir,
     }
     if (*exe_location) {
         resources.directories_.push_back(exe_dir / "resources");
-        auto archive = ZipArchive::open(exe_dir / "resources.zip");
+        auto archive = ZipArchive::open(**exe_location, "resources.zip");
         if (!archive) {
             return std::unexpected(std::move(archive.error()));
         }

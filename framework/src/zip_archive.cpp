@@ -32,8 +32,9 @@ Error archive_error(const std::filesystem::path& path, std::string_view reason) 
 } // namespace
 
 Result<std::optional<std::shared_ptr<ZipArchive>>>
-ZipArchive::open(const std::filesystem::path& path) {
-    auto opened = open_regular_file(path);
+ZipArchive::open(const SearchableDirectory& directory, const std::filesystem::path& name) {
+    const std::filesystem::path path = directory.path / name;
+    auto opened = open_regular_file(directory, name);
     if (!opened) {
         return std::unexpected(archive_error(path, opened.error().message));
     }

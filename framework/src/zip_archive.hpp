@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/error.hpp"
+#include "regular_file.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,10 +23,11 @@ namespace framework {
 
 class ZipArchive {
 public:
-    // The archive at `path`; nullopt when nothing is there. Error naming the archive and
-    // libzip's reason when something is there but cannot be opened as a zip archive.
+    // The archive `name` inside `directory`; nullopt when nothing is there. Error
+    // naming the archive and libzip's reason when something is there but cannot be
+    // opened as a zip archive.
     static Result<std::optional<std::shared_ptr<ZipArchive>>>
-    open(const std::filesystem::path& path);
+    open(const SearchableDirectory& directory, const std::filesystem::path& name);
 
     ~ZipArchive();
     ZipArchive(const ZipArchive&) = delete;
