@@ -1,7 +1,11 @@
-#include "window_fixture.hpp"
+#include "resource_fixtures.hpp"
+#include "scoped_env.hpp"
+#include "user_directories.hpp"
+#include "window_test.hpp"
 
 #include <SDL.h>
 #include <chrono>
+#include <epoxy/gl.h>
 #include <gmock/gmock.h>
 #include <ostream>
 #include <string>
@@ -9,16 +13,14 @@
 namespace framework {
 namespace {
 
+using test_support::ContextTest;
+using test_support::ScopedEnv;
+using test_support::UserDirectories;
+using test_support::WindowTest;
 using ::testing::HasSubstr;
-using testing::ScopedEnv;
-using testing::WindowTest;
 
 WindowConfig small_window() {
-    WindowConfig config;
-    config.width = 320;
-    config.height = 240;
-    config.vsync = false;
-    return config;
+    return test_support::small_window("framework test");
 }
 
 // Each row sets one environment variable that SDL or Mesa reads and expects
@@ -34,11 +36,10 @@ void PrintTo(const FailureCase& c, std::ostream* os) {
     *os << c.variable << "=" << c.value;
 }
 
-class CreationFailure : public ::testing::TestWithParam<FailureCase> {};
+class CreationFailure : public WindowTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(CreationFailure, ComesBackWithAMessage) {
     const FailureCase& c = GetParam();
-    testing::ContextEnvironment environment;
     ScopedEnv variable(c.variable, c.value);
     auto made = Context::create(small_window(), "_", "_");
     ASSERT_FALSE(made) << "creation succeeded under " << c.variable << "=" << c.value;
@@ -65,8 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {"the game needs OpenGL 3.2 core"}}),
     [](const auto& info) { return info.param.name; });
 
-TEST(Creation, SucceedsOnTheDummyAudioDriverAndQuitsSdlWhenDropped) {
-    testing::ContextEnvironment environment;
+class Creation : public WindowTest {};
+
+TEST_F(Creation, SucceedsOnTheDummyAudioDriverAndQuitsSdlWhenDropped) {
     {
         WindowConfig config = small_window();
         config.vsync = true; // the framework's default
@@ -82,8 +84,7 @@ TEST(Creation, SucceedsOnTheDummyAudioDriverAndQuitsSdlWhenDropped) {
     EXPECT_EQ(SDL_WasInit(0), 0u);
 }
 
-TEST(Creation, RefusesAConfigurationBelowOpenGlThreePointTwo) {
-    testing::ContextEnvironment environment;
+TEST_F(Creation, RefusesAConfigurationBelowOpenGlThreePointTwo) {
     WindowConfig config = small_window();
     config.gl_minor = 1;
     auto made = Context::create(config, "_", "_");
@@ -91,8 +92,7 @@ TEST(Creation, RefusesAConfigurationBelowOpenGlThreePointTwo) {
     EXPECT_THAT(made.error().message, HasSubstr("the game needs OpenGL 3.2 core"));
 }
 
-TEST(Creation, SetsTheWindowAsConfigured) {
-    testing::ContextEnvironment environment;
+TEST_F(Creation, SetsTheWindowAsConfigured) {
     WindowConfig config = small_window();
     config.title = "Configured";
     config.resizable = true;
@@ -133,8 +133,9 @@ SDL_JoystickID attach_virtual_pad() {
     return SDL_JoystickGetDeviceInstanceID(index);
 }
 
-TEST(Gamepads, APadConnectedBeforeCreationIsInTheTableWithItsButtonsAndAxes) {
-    testing::ContextEnvironment environment;
+class ContextGamepads : public WindowTest {};
+
+TEST_F(ContextGamepads, APadConnectedBeforeCreationIsInTheTableWithItsButtonsAndAxes) {
     // Without a window manager the window never has focus, and SDL would drop
     // controller input for an unfocused program.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -167,8 +168,7 @@ TEST(Gamepads, APadConnectedBeforeCreationIsInTheTableWithItsButtonsAndAxes) {
     SDL_Quit();
 }
 
-TEST(Gamepads, APadConnectedAfterCreationIsNotInTheTable) {
-    testing::ContextEnvironment environment;
+TEST_F(ContextGamepads, APadConnectedAfterCreationIsNotInTheTable) {
     auto made = Context::create(small_window(), "_", "_");
     ASSERT_TRUE(made) << made.error().message;
     SDL_JoystickID id = attach_virtual_pad();
@@ -189,8 +189,9 @@ TEST(FrameTimer, FirstTickMeasuresFromTheStartThenFromTickToTick) {
     EXPECT_EQ(timer.delta(), 0ns);
 }
 
-TEST(FrameTimer, ContextTimerStartsWhenTheContextIsMade) {
-    testing::ContextEnvironment environment;
+class ContextTimer : public WindowTest {};
+
+TEST_F(ContextTimer, StartsWhenTheContextIsMade) {
     auto before = FrameTimer::Clock::now();
     auto made = Context::create(small_window(), "_", "_");
     ASSERT_TRUE(made) << made.error().message;
@@ -203,8 +204,7 @@ TEST(FrameTimer, ContextTimerStartsWhenTheContextIsMade) {
     EXPECT_LE(made->timer().delta(), after_tick - after_creation + (after_creation - before) / 2);
 }
 
-TEST(Creation, KeepsSdlsOwnLogOffStandardError) {
-    testing::ContextEnvironment environment;
+TEST_F(Creation, KeepsSdlsOwnLogOffStandardError) {
     auto made = Context::create(small_window(), "_", "_");
     ASSERT_TRUE(made) << made.error().message;
     ::testing::internal::CaptureStderr();
@@ -212,9 +212,9 @@ TEST(Creation, KeepsSdlsOwnLogOffStandardError) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
-TEST(Creation, ACompleteConfTomlReplacesTheCodesRecord) {
-    testing::ContextEnvironment environment;
-    testing::write_file(environment.user.config_dir() / "conf.toml", std::string_view(R"([window]
+TEST_F(Creation, ACompleteConfTomlReplacesTheCodesRecord) {
+    UserDirectories user;
+    testing::write_file(user.config_dir() / "conf.toml", std::string_view(R"([window]
 title = "From conf.toml"
 width = 400
 height = 300
@@ -240,8 +240,7 @@ opengl = "3.2"
     EXPECT_EQ(made->graphics().view_size(), (Point{400.0f, 300.0f}));
 }
 
-TEST(Creation, MultisamplingAsConfigured) {
-    testing::ContextEnvironment environment;
+TEST_F(Creation, MultisamplingAsConfigured) {
     WindowConfig config = small_window();
     config.samples = 4;
     auto made = Context::create(config, "_", "_");
@@ -251,21 +250,22 @@ TEST(Creation, MultisamplingAsConfigured) {
     EXPECT_EQ(samples, 4);
 }
 
-TEST(Icon, AConfiguredIconFromTheResourcesIsSet) {
-    testing::ContextEnvironment environment;
-    testing::write_file(environment.user.data_dir() / "icons" / "game.png",
-                        testing::make_png(32, 32));
+class WindowIcon : public WindowTest {};
+
+TEST_F(WindowIcon, AConfiguredIconFromTheResourcesIsSet) {
+    UserDirectories user;
+    testing::write_file(user.data_dir() / "icons" / "game.png", testing::make_png(32, 32));
     WindowConfig config = small_window();
     config.icon = "/icons/game.png";
     auto made = Context::create(config, "_", "_");
     EXPECT_TRUE(made) << made.error().message;
 }
 
-TEST(Icon, AMissingOrBrokenIconFailsCreationNamingIt) {
-    testing::ContextEnvironment environment;
+TEST_F(WindowIcon, AMissingOrBrokenIconFailsCreationNamingIt) {
+    UserDirectories user;
     std::vector<std::byte> png = testing::make_png(32, 32);
     png.resize(png.size() / 2);
-    testing::write_file(environment.user.data_dir() / "broken.png", png);
+    testing::write_file(user.data_dir() / "broken.png", png);
     for (const char* path : {"/missing.png", "/broken.png"}) {
         WindowConfig config = small_window();
         config.icon = path;
@@ -276,7 +276,7 @@ TEST(Icon, AMissingOrBrokenIconFailsCreationNamingIt) {
     }
 }
 
-class Events : public WindowTest {};
+class Events : public ContextTest {};
 
 TEST_F(Events, PollGivesPendingEventsThenNone) {
     auto pump = context_->event_pump();

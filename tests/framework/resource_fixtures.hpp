@@ -1,9 +1,10 @@
-// Fixtures for the configuration and resource tests: a temporary directory, files and
-// zip archives built on the spot with libzip, byte patches that forge what libzip will
-// not write, and PNG bytes made in memory. No binary fixture is checked in.
+// Fixtures for the configuration and resource tests: files and zip archives built on
+// the spot with libzip, byte patches that forge what libzip will not write, and PNG
+// bytes made in memory. No binary fixture is checked in.
 #pragma once
 
 #include "framework/resources.hpp"
+#include "temp_dir.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,20 +15,7 @@
 
 namespace framework::testing {
 
-// A fresh directory under the system's temporary directory, removed with everything in
-// it on destruction.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using test_support::TempDir;
 
 // The four resource locations under one temporary directory: exe/resources,
 // exe/resources.zip, data and config. Only exe/ exists at first.

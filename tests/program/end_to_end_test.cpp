@@ -1,10 +1,11 @@
-// The real program under the test run's X display, driven by real key events
+// The real program on the test process's own X display, driven by real key events
 // (xdotool, through the XTEST extension) and read back from its window: the bottle
 // taken from the menu and drunk, quitting by Escape and by closing the window, and
 // quitting with standard output a pipe that nobody reads.
 #include "child_process.hpp"
 #include "image.hpp"
 #include "screen_checks.hpp"
+#include "x_fixture.hpp"
 #include "x_window.hpp"
 
 #include <chrono>
@@ -18,34 +19,22 @@
 namespace tovrin::testing {
 namespace {
 
-using dovask::testing::ChildOptions;
-using dovask::testing::ChildOutcome;
-using dovask::testing::ChildProcess;
-using dovask::testing::run_child;
+using test_support::ChildOptions;
+using test_support::ChildOutcome;
+using test_support::ChildProcess;
+using test_support::run_child;
 using namespace std::chrono_literals;
 
-// Generous, for the sanitizer build on a busy machine; a passing run waits only as
-// long as the program needs.
-constexpr auto patience = 120s;
+constexpr auto patience = test_support::child_patience;
 constexpr auto poll_interval = 20ms;
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public XWindowTest {
 protected:
-    void SetUp() override {
-        x = XConnection::open();
-        if (!x) {
-            GTEST_SKIP() << "no X display";
-        }
-    }
-
-    // The game, on SDL's dummy audio driver and with per-user directories that do
-    // not exist, so no developer's conf.toml gets in.
+    // The game, with the test process's environment: its own display, SDL's dummy
+    // audio driver and empty per-user directories, so no developer's conf.toml gets in.
     static ChildOptions game_options() {
         ChildOptions options;
         options.args = {TOVRIN_PROGRAM};
-        options.env = {{"SDL_AUDIODRIVER", "dummy"},
-                       {"XDG_DATA_HOME", TOVRIN_NO_USER_DIR},
-                       {"XDG_CONFIG_HOME", TOVRIN_NO_USER_DIR}};
         return options;
     }
 
@@ -59,8 +48,6 @@ protected:
         ASSERT_TRUE(wait_for_pixel(160, 8, ground_pixel)) << "the ground was never drawn";
     }
 
-    Display* display() const { return x->display(); }
-
     std::optional<XWindow> wait_for_window() {
         const auto deadline = std::chrono::steady_clock::now() + patience;
         while (std::chrono::steady_clock::now() < deadline) {
@@ -73,12 +60,14 @@ protected:
     }
 
     // Waits until the window shows `color` at (x, y): proof that the frames have
-    // seen the events sent before.
+    // seen the events sent before. A window not yet shown is asked again.
     ::testing::AssertionResult wait_for_pixel(int px, int py, Rgb color) {
         const auto deadline = std::chrono::steady_clock::now() + patience;
         for (;;) {
-            ::testing::AssertionResult seen =
-                pixel_is(capture_window(display(), *window), px, py, color, "window");
+            const std::optional<Image> shot = capture_window(display(), *window);
+            ::testing::AssertionResult seen = shot ? pixel_is(*shot, px, py, color, "window")
+                                                   : ::testing::AssertionFailure()
+                                                         << "the window could not be read back";
             if (seen || std::chrono::steady_clock::now() > deadline) {
                 return seen;
             }
@@ -112,20 +101,21 @@ protected:
         EXPECT_FALSE(find_window(display(), "t", game->process_id())) << "the window is still up";
     }
 
-    std::optional<XConnection> x;
     std::optional<ChildProcess> game;
     std::optional<XWindow> window;
 };
 
 TEST_F(EndToEnd, ScreenshotShowsTheGroundGaugesAndHints) {
-    start();
-    expect_heads_up_display(capture_window(display(), *window));
+    ASSERT_NO_FATAL_FAILURE(start());
+    const std::optional<Image> shot = capture_window(display(), *window);
+    ASSERT_TRUE(shot) << "the window could not be read back";
+    expect_heads_up_display(*shot);
     request_close(display(), *window);
     expect_quit_and_window_gone(game->wait());
 }
 
 TEST_F(EndToEnd, TheBottleIsTakenFromTheMenuAndDrunkThenEscapeQuits) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     focus();
 
     tap_j();
@@ -154,7 +144,7 @@ TEST_F(EndToEnd, TheBottleIsTakenFromTheMenuAndDrunkThenEscapeQuits) {
 }
 
 TEST_F(EndToEnd, ClosingTheWindowQuits) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     request_close(display(), *window);
     const ChildOutcome outcome = game->wait();
     expect_quit_and_window_gone(outcome);
@@ -163,7 +153,7 @@ TEST_F(EndToEnd, ClosingTheWindowQuits) {
 }
 
 TEST_F(EndToEnd, QuittingToAPipeNobodyReadsStillExitsZero) {
-    start(/*stdout_reader_gone=*/true);
+    ASSERT_NO_FATAL_FAILURE(start(/*stdout_reader_gone=*/true));
     focus();
     xdotool({"key", "Escape"});
     const ChildOutcome outcome = game->wait();
