@@ -87,13 +87,12 @@ protected:
     static void key_down(const std::string& key) { xdotool({"keydown", key}); }
     static void key_up(const std::string& key) { xdotool({"keyup", key}); }
 
-    // J held until a frame shows hint A lit, then released: a tap, shorter than
-    // the half second after which the menu would open.
-    void tap_j() {
-        key_down("j");
-        EXPECT_TRUE(wait_for_pixel(hint_a_x - 8, hint_a_y, hint_a_lit_pixel)) << "J held";
-        key_up("j");
-    }
+    // J pressed and released 0.15 s later by one run of xdotool: long enough for
+    // frames to see it held, and well short of the half second after which the menu
+    // would open, however long the machine takes to start a process. (Releasing it
+    // from a second run once a frame shows hint A lit made the hold as long as that
+    // start, which on a busy machine reached the half second.)
+    static void tap_j() { xdotool({"keydown", "j", "sleep", "0.15", "keyup", "j"}); }
 
     void expect_quit_and_window_gone(const ChildOutcome& outcome) {
         EXPECT_TRUE(outcome.exited) << "ended by signal " << outcome.signal;
