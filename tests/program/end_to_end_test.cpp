@@ -87,12 +87,44 @@ protected:
     static void key_down(const std::string& key) { xdotool({"keydown", key}); }
     static void key_up(const std::string& key) { xdotool({"keyup", key}); }
 
-    // J pressed and released 0.15 s later by one run of xdotool: long enough for
-    // frames to see it held, and well short of the half second after which the menu
-    // would open, however long the machine takes to start a process. (Releasing it
-    // from a second run once a frame shows hint A lit made the hold as long as that
-    // start, which on a busy machine reached the half second.)
-    static void tap_j() { xdotool({"keydown", "j", "sleep", "0.15", "keyup", "j"}); }
+    // Whether the game writes `line` on standard error within the patience; the
+    // message shows what it wrote instead.
+    ::testing::AssertionResult says(const std::string& line) {
+        if (game->wait_for_err(line, patience)) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << "the game never wrote \"" << line << "\"; its standard error:\n"
+               << game->err();
+    }
+
+    // A tap of J, which the game answers with `line`: J pressed and released 0.1 s
+    // later by one run of xdotool, well short of the half second after which the
+    // menu would open however long the machine takes to start a process. (Releasing
+    // it from a second run once a frame shows hint A lit made the hold as long as
+    // that start, which on a busy machine reached the half second.) A frame stalled
+    // for the whole 0.1 s sees J neither held nor tapped, which changes nothing, so
+    // the tap is repeated then; the whole standard error, checked at the end, shows
+    // that only one was ever taken.
+    ::testing::AssertionResult tap_j(const std::string& line) {
+        constexpr int attempts = 5;
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            xdotool({"keydown", "j", "sleep", "0.1", "keyup", "j"});
+            if (game->wait_for_err(line, 10s)) {
+                return ::testing::AssertionSuccess();
+            }
+            const std::optional<Image> shot = capture_window(display(), *window);
+            if (shot &&
+                pixel_is(*shot, menu_up_square_x, menu_up_square_y, menu_square_pixel, "")) {
+                return ::testing::AssertionFailure()
+                       << "the tap was held long enough to open the menu";
+            }
+        }
+        return ::testing::AssertionFailure()
+               << attempts << " taps of J, and the game never wrote \"" << line
+               << "\"; its standard error:\n"
+               << game->err();
+    }
 
     void expect_quit_and_window_gone(const ChildOutcome& outcome) {
         EXPECT_TRUE(outcome.exited) << "ended by signal " << outcome.signal;
@@ -117,8 +149,7 @@ TEST_F(EndToEnd, TheBottleIsTakenFromTheMenuAndDrunkThenEscapeQuits) {
     ASSERT_NO_FATAL_FAILURE(start());
     focus();
 
-    tap_j();
-    ASSERT_TRUE(game->wait_for_err("Doing action with empty hand\n", patience));
+    ASSERT_TRUE(tap_j("Doing action with empty hand\n"));
 
     key_down("j");
     ASSERT_TRUE(wait_for_pixel(hint_a_x - 8, hint_a_y, hint_a_lit_pixel)) << "J held";
@@ -126,11 +157,10 @@ TEST_F(EndToEnd, TheBottleIsTakenFromTheMenuAndDrunkThenEscapeQuits) {
     ASSERT_TRUE(wait_for_pixel(menu_up_square_x, menu_up_square_y, menu_square_pixel))
         << "the menu opens while A (Left) is held with J";
     key_up("j");
-    ASSERT_TRUE(game->wait_for_err("Swapping None for Some(Bottle(true))\n", patience));
+    ASSERT_TRUE(says("Swapping None for Some(Bottle(true))\n"));
     key_up("a");
 
-    tap_j();
-    ASSERT_TRUE(game->wait_for_err("Drinking water\n", patience));
+    ASSERT_TRUE(tap_j("Drinking water\n"));
 
     xdotool({"key", "Escape"});
     const ChildOutcome outcome = game->wait();
