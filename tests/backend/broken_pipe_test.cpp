@@ -6,6 +6,10 @@
 namespace dovask::testing {
 namespace {
 
+using test_support::ChildOptions;
+using test_support::ChildOutcome;
+using test_support::run_child;
+
 struct ClosedStreamCase {
     const char* name;
     bool stdout_reader_gone;
@@ -31,7 +35,9 @@ TEST(BrokenPipe, ConsoleLinesThatCannotBeWrittenNeverStopTheProgram) {
             options.args.emplace_back("keep-sigpipe");
         }
         options.stdout_reader_gone = c.stdout_reader_gone;
-        options.stderr_closed = c.stderr_closed;
+        if (c.stderr_closed) {
+            options.closed_descriptors = {2};
+        }
         const ChildOutcome outcome = run_child(options);
         if (c.expect_exit_zero) {
             EXPECT_TRUE(outcome.exited) << "signal " << outcome.signal;

@@ -1,3 +1,4 @@
+#include "back_buffer.hpp"
 #include "dovask/backend/draw_context.hpp"
 #include "dovask/backend/framework_result.hpp"
 #include "dovask/fatal.hpp"
@@ -9,13 +10,15 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <epoxy/gl.h>
 #include <optional>
 
 namespace dovask::testing {
 namespace {
 
 using backend::DrawContext;
+using test_support::Image;
+using test_support::Rgb;
+using test_support::WindowTest;
 
 constexpr int view_width = 320;
 constexpr int view_height = 240;
@@ -35,14 +38,6 @@ const CountedColor white{{1.0f, 1.0f, 1.0f, 1.0f}};
 const CountedColor red{{1.0f, 0.0f, 0.0f, 1.0f}};
 const CountedColor blue{{0.0f, 0.0f, 1.0f, 1.0f}};
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-    friend std::ostream& operator<<(std::ostream& os, const Rgb& c) {
-        return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-    }
-};
-
 const Rgb black_pixel{0, 0, 0};
 const Rgb red_pixel{255, 0, 0};
 const Rgb blue_pixel{0, 0, 255};
@@ -53,11 +48,12 @@ const Rgb blue_pixel{0, 0, 255};
 class DrawOnWindow : public WindowTest {
 protected:
     void SetUp() override {
-        framework::WindowConfig config;
-        config.title = "draw context test"; // not "t", which the window checks look for
-        config.width = view_width;
-        config.height = view_height;
-        config.vsync = false;
+        WindowTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        // Not titled "t", which the window checks look for.
+        const framework::WindowConfig config = test_support::small_window("draw context test");
         font.emplace(backend::value_or_fatal(framework::Font::default_font()));
         draw.emplace(backend::value_or_fatal(framework::Context::create(config, "_", "_")), *font);
     }
@@ -75,40 +71,30 @@ protected:
     // The pixel at view position (x, y), y down.
     Rgb pixel(int x, int y) {
         return with_framework([&](framework::Context&) {
-            std::array<std::uint8_t, 4> rgba{};
-            glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            glReadBuffer(GL_BACK);
-            glReadPixels(x, view_height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-            return Rgb{rgba[0], rgba[1], rgba[2]};
+            return test_support::back_buffer_pixel(x, y, view_height);
         });
     }
 
     // The smallest box holding every pixel that is not black, as {left, top, right,
     // bottom} inclusive; nullopt when all are black.
     std::optional<std::array<int, 4>> painted_box() {
-        return with_framework([&](framework::Context&) -> std::optional<std::array<int, 4>> {
-            std::vector<std::uint8_t> rgba(std::size_t{view_width} * view_height * 4);
-            glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            glReadBuffer(GL_BACK);
-            glReadPixels(0, 0, view_width, view_height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-            std::optional<std::array<int, 4>> box;
-            for (int row = 0; row < view_height; ++row) {
-                for (int x = 0; x < view_width; ++x) {
-                    const std::size_t at = (std::size_t(row) * view_width + x) * 4;
-                    if (rgba[at] == 0 && rgba[at + 1] == 0 && rgba[at + 2] == 0) {
-                        continue;
-                    }
-                    const int y = view_height - 1 - row;
-                    if (!box) {
-                        box = std::array<int, 4>{x, y, x, y};
-                    }
-                    auto& b = *box;
-                    b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x),
-                         std::max(b[3], y)};
-                }
-            }
-            return box;
+        const Image frame = with_framework([](framework::Context&) {
+            return test_support::read_back_buffer(view_width, view_height);
         });
+        std::optional<std::array<int, 4>> box;
+        for (int y = 0; y < view_height; ++y) {
+            for (int x = 0; x < view_width; ++x) {
+                if (frame.at(x, y) == black_pixel) {
+                    continue;
+                }
+                if (!box) {
+                    box = std::array<int, 4>{x, y, x, y};
+                }
+                auto& b = *box;
+                b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
+            }
+        }
+        return box;
     }
 
     std::optional<framework::Font> font;

@@ -2,7 +2,9 @@
 // cannot name its executable's directory. That leaves no resource location beside
 // the executable, and the per-user ones still serve conf.toml.
 #include "child_process.hpp"
-#include "scratch_directories.hpp"
+#include "deep_directories.hpp"
+#include "temp_dir.hpp"
+#include "window_test.hpp"
 
 #include <fcntl.h>
 #include <fstream>
@@ -15,10 +17,13 @@
 namespace dovask::testing {
 namespace {
 
-using framework::testing::DirectoryFd;
-using framework::testing::make_deep_directory;
-using framework::testing::TempDir;
-using framework::testing::write_file_at;
+using test_support::ChildOptions;
+using test_support::ChildOutcome;
+using test_support::DirectoryFd;
+using test_support::make_deep_directory;
+using test_support::run_child;
+using test_support::TempDir;
+using test_support::write_file_at;
 
 // This process's working directory moved to `directory` for the life of the scope:
 // the only way to start a program whose path is too long to pass to exec.
@@ -46,7 +51,10 @@ std::string read_whole(const char* path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(ExecutableDirectory, OneThatCannotBeNamedIsNoLocationAndConfTomlIsStillFound) {
+// The probe opens a window on the test process's own display.
+class ExecutableDirectory : public test_support::WindowTest {};
+
+TEST_F(ExecutableDirectory, OneThatCannotBeNamedIsNoLocationAndConfTomlIsStillFound) {
     const TempDir root;
     const std::filesystem::path deep = make_deep_directory(root.path(), 4096);
     const DirectoryFd directory(deep);
@@ -63,8 +71,7 @@ TEST(ExecutableDirectory, OneThatCannotBeNamedIsNoLocationAndConfTomlIsStillFoun
 
     ChildOptions options;
     options.args = {"./backend_probe", "title"};
-    options.env = {{"SDL_AUDIODRIVER", "dummy"},
-                   {"XDG_DATA_HOME", (root.path() / "data").string()},
+    options.env = {{"XDG_DATA_HOME", (root.path() / "data").string()},
                    {"XDG_CONFIG_HOME", (root.path() / "config").string()}};
     ChildOutcome outcome;
     {

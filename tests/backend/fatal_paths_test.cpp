@@ -1,4 +1,5 @@
 #include "child_process.hpp"
+#include "window_test.hpp"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -6,10 +7,14 @@
 namespace dovask::testing {
 namespace {
 
+using test_support::ChildOptions;
+using test_support::ChildOutcome;
+using test_support::ChildProcess;
+using test_support::run_child;
+
 ChildOptions probe(const char* mode) {
     ChildOptions options;
     options.args = {BACKEND_PROBE, mode};
-    options.env = {{"SDL_AUDIODRIVER", "dummy"}};
     return options;
 }
 
@@ -27,7 +32,10 @@ const FailureCase failure_cases[] = {
     {"OpenGL below 3.2 core", {{"MESA_GL_VERSION_OVERRIDE", "3.1"}}, {"OpenGL 3.2"}},
 };
 
-TEST(FatalPaths, AFrameworkThatCannotStartGives101AndAMessageNamingTheFailure) {
+// The probe opens a window on the test process's own display.
+class FatalPaths : public test_support::WindowTest {};
+
+TEST_F(FatalPaths, AFrameworkThatCannotStartGives101AndAMessageNamingTheFailure) {
     for (const FailureCase& c : failure_cases) {
         SCOPED_TRACE(c.name);
         ChildOptions options = probe("run");
@@ -45,7 +53,7 @@ TEST(FatalPaths, AFrameworkThatCannotStartGives101AndAMessageNamingTheFailure) {
     }
 }
 
-TEST(FatalPaths, AFatalFailureInTheGameGives101AfterTheWindowIsClosed) {
+TEST_F(FatalPaths, AFatalFailureInTheGameGives101AfterTheWindowIsClosed) {
     const ChildOutcome outcome = run_child(probe("fatal-in-update"));
     EXPECT_TRUE(outcome.exited) << "signal " << outcome.signal;
     EXPECT_EQ(outcome.exit_status, 101);
@@ -53,7 +61,7 @@ TEST(FatalPaths, AFatalFailureInTheGameGives101AfterTheWindowIsClosed) {
     EXPECT_EQ(outcome.out, "");
 }
 
-TEST(FatalPaths, SigtermArrivesAsAQuit) {
+TEST_F(FatalPaths, SigtermArrivesAsAQuit) {
     ChildProcess child(probe("run"));
     ASSERT_TRUE(child.wait_for_err("running\n")) << "the probe never ran a frame";
     child.send(SIGTERM);
@@ -64,7 +72,7 @@ TEST(FatalPaths, SigtermArrivesAsAQuit) {
     EXPECT_EQ(outcome.err, "running\n");
 }
 
-TEST(FatalPaths, QuittingToAPipeWithoutReaderStillExitsWithZero) {
+TEST_F(FatalPaths, QuittingToAPipeWithoutReaderStillExitsWithZero) {
     ChildOptions options = probe("run");
     options.stdout_reader_gone = true;
     ChildProcess child(options);

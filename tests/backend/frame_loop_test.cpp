@@ -9,6 +9,7 @@ namespace dovask::testing {
 namespace {
 
 using backend::FrameworkBackend;
+using test_support::WindowTest;
 using Events = std::vector<SDL_Event>;
 
 constexpr auto P = ButtonState::Pressed;

@@ -2,7 +2,7 @@
 // file. backend_probe fills them, then opens a report file and writes there what
 // descriptors 0 to 2 lead to: a closed one left unfilled would be the report itself.
 #include "child_process.hpp"
-#include "scratch_directories.hpp"
+#include "temp_dir.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -14,7 +14,10 @@
 namespace dovask::testing {
 namespace {
 
-using framework::testing::TempDir;
+using test_support::ChildOptions;
+using test_support::ChildOutcome;
+using test_support::run_child;
+using test_support::TempDir;
 
 // Where the probe writes its report.
 std::filesystem::path report_in(const TempDir& dir) {
@@ -29,14 +32,6 @@ std::vector<std::string> read_report(const std::filesystem::path& path) {
         lines.push_back(line);
     }
     return lines;
-}
-
-// What a child's descriptor 0 leads to when it is not closed: this process's own,
-// which the child inherits; /dev/null when this process has none either.
-std::string inherited_input() {
-    std::error_code error;
-    const auto target = std::filesystem::read_symlink("/proc/self/fd/0", error);
-    return error ? "/dev/null" : target.string();
 }
 
 ChildOptions probe(const TempDir& dir, std::vector<int> closed) {
@@ -70,7 +65,8 @@ TEST(StandardStreams, EachClosedOneLeadsToDevNullAndTheOpenOnesAreKept) {
             if (std::ranges::find(closed, fd) != closed.end()) {
                 EXPECT_EQ(target, "/dev/null") << "descriptor " << fd;
             } else if (fd == 0) {
-                EXPECT_EQ(target, inherited_input()) << "descriptor 0";
+                // A child's standard input is /dev/null when it is not closed.
+                EXPECT_EQ(target, "/dev/null") << "descriptor 0";
             } else {
                 EXPECT_TRUE(target.starts_with("pipe:")) << "descriptor " << fd << ": " << target;
             }

@@ -14,6 +14,7 @@ namespace dovask::testing {
 namespace {
 
 using backend::FrameworkBackend;
+using test_support::WindowTest;
 
 // Runs one frame (a quit waits before it) and reads the listed controllers in its
 // update, after SDL has taken in the virtual pads' values.

@@ -7,6 +7,10 @@ namespace dovask::testing {
 namespace {
 
 using backend::FrameworkBackend;
+using test_support::ChildOptions;
+using test_support::ChildOutcome;
+using test_support::run_child;
+using test_support::WindowTest;
 
 // Asks the X server itself whether a window titled "t" exists.
 bool window_t_exists() {
@@ -21,6 +25,10 @@ bool window_t_exists() {
 class WindowLifecycle : public WindowTest {
 protected:
     void SetUp() override {
+        WindowTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         ASSERT_FALSE(window_t_exists()) << "a window titled t is left from elsewhere";
     }
 };
@@ -56,7 +64,9 @@ TEST_F(WindowLifecycle, AFatalFailureInTheUpdateUnwindsAndClosesTheWindow) {
     FrameLog log;
     RecordingSimulation state;
     state.log = &log;
-    state.on_update = [](backend::UpdateContext& context, int) {
+    bool open_before_failure = false;
+    state.on_update = [&](backend::UpdateContext& context, int) {
+        open_before_failure = window_t_exists();
         context.controller_state(2); // no game controller is connected
     };
     FrameworkBackend backend(320, 240);
@@ -67,19 +77,23 @@ TEST_F(WindowLifecycle, AFatalFailureInTheUpdateUnwindsAndClosesTheWindow) {
         EXPECT_STREQ(e.what(), "No game controller with id 2");
     }
     EXPECT_EQ(log.calls, "u") << "nothing runs after the failure";
+    EXPECT_TRUE(open_before_failure) << "the window titled t was never seen";
     EXPECT_FALSE(window_t_exists());
     EXPECT_EQ(SDL_WasInit(0), 0u);
 }
 
 TEST_F(WindowLifecycle, AFatalFailureInTheDrawUnwindsAndClosesTheWindow) {
     struct FailingDraw {
-        void update(backend::UpdateContext&) {}
+        bool* open_before_failure;
+        void update(backend::UpdateContext&) { *open_before_failure = window_t_exists(); }
         void draw(backend::DrawContext& draw) const {
             draw.draw_circle(ShapeMode::fill(), Vec2{10.0f, 10.0f}, -1.0f);
         }
     };
+    bool open_before_failure = false;
     FrameworkBackend backend(320, 240);
-    EXPECT_THROW(std::move(backend).run(FailingDraw{}), FatalError);
+    EXPECT_THROW(std::move(backend).run(FailingDraw{&open_before_failure}), FatalError);
+    EXPECT_TRUE(open_before_failure) << "the window titled t was never seen";
     EXPECT_FALSE(window_t_exists());
     EXPECT_EQ(SDL_WasInit(0), 0u);
 }

@@ -1,3 +1,4 @@
+#include "deep_directories.hpp"
 #include "framework/config.hpp"
 #include "resource_fixtures.hpp"
 
@@ -12,6 +13,8 @@
 
 namespace framework {
 namespace {
+
+using test_support::make_deep_directory;
 
 using namespace testing;
 

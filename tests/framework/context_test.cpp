@@ -1,6 +1,8 @@
 #include "framework/icon.hpp"
-#include "png_forge.hpp"
-#include "window_fixture.hpp"
+#include "resource_fixtures.hpp"
+#include "scoped_env.hpp"
+#include "user_directories.hpp"
+#include "window_test.hpp"
 #include "x_errors.hpp"
 
 #include <SDL.h>
@@ -8,6 +10,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <chrono>
+#include <epoxy/gl.h>
 #include <functional>
 #include <gmock/gmock.h>
 #include <ostream>
@@ -16,16 +19,14 @@
 namespace framework {
 namespace {
 
+using test_support::ContextTest;
+using test_support::ScopedEnv;
+using test_support::UserDirectories;
+using test_support::WindowTest;
 using ::testing::HasSubstr;
-using testing::ScopedEnv;
-using testing::WindowTest;
 
 WindowConfig small_window() {
-    WindowConfig config;
-    config.width = 320;
-    config.height = 240;
-    config.vsync = false;
-    return config;
+    return test_support::small_window("framework test");
 }
 
 // Each row sets one environment variable that SDL or Mesa reads and expects
@@ -41,11 +42,10 @@ void PrintTo(const FailureCase& c, std::ostream* os) {
     *os << c.variable << "=" << c.value;
 }
 
-class CreationFailure : public ::testing::TestWithParam<FailureCase> {};
+class CreationFailure : public WindowTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(CreationFailure, ComesBackWithAMessage) {
     const FailureCase& c = GetParam();
-    testing::ContextEnvironment environment;
     ScopedEnv variable(c.variable, c.value);
     auto made = Context::create(small_window(), "_", "_");
     ASSERT_FALSE(made) << "creation succeeded under " << c.variable << "=" << c.value;
@@ -72,8 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {"the game needs OpenGL 3.2 core"}}),
     [](const auto& info) { return info.param.name; });
 
-TEST(Creation, SucceedsOnTheDummyAudioDriverAndQuitsSdlWhenDropped) {
-    testing::ContextEnvironment environment;
+class Creation : public WindowTest {};
+
+TEST_F(Creation, SucceedsOnTheDummyAudioDriverAndQuitsSdlWhenDropped) {
     {
         WindowConfig config = small_window();
         config.vsync = true; // the framework's default
@@ -89,8 +90,7 @@ TEST(Creation, SucceedsOnTheDummyAudioDriverAndQuitsSdlWhenDropped) {
     EXPECT_EQ(SDL_WasInit(0), 0u);
 }
 
-TEST(Creation, RefusesAConfigurationBelowOpenGlThreePointTwo) {
-    testing::ContextEnvironment environment;
+TEST_F(Creation, RefusesAConfigurationBelowOpenGlThreePointTwo) {
     WindowConfig config = small_window();
     config.gl_minor = 1;
     auto made = Context::create(config, "_", "_");
@@ -98,8 +98,7 @@ TEST(Creation, RefusesAConfigurationBelowOpenGlThreePointTwo) {
     EXPECT_THAT(made.error().message, HasSubstr("the game needs OpenGL 3.2 core"));
 }
 
-TEST(Creation, SetsTheWindowAsConfigured) {
-    testing::ContextEnvironment environment;
+TEST_F(Creation, SetsTheWindowAsConfigured) {
     WindowConfig config = small_window();
     config.title = "Configured";
     config.resizable = true;
@@ -140,8 +139,9 @@ SDL_JoystickID attach_virtual_pad() {
     return SDL_JoystickGetDeviceInstanceID(index);
 }
 
-TEST(Gamepads, APadConnectedBeforeCreationIsInTheTableWithItsButtonsAndAxes) {
-    testing::ContextEnvironment environment;
+class ContextGamepads : public WindowTest {};
+
+TEST_F(ContextGamepads, APadConnectedBeforeCreationIsInTheTableWithItsButtonsAndAxes) {
     // Without a window manager the window never has focus, and SDL would drop
     // controller input for an unfocused program.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -174,8 +174,7 @@ TEST(Gamepads, APadConnectedBeforeCreationIsInTheTableWithItsButtonsAndAxes) {
     SDL_Quit();
 }
 
-TEST(Gamepads, APadConnectedAfterCreationIsNotInTheTable) {
-    testing::ContextEnvironment environment;
+TEST_F(ContextGamepads, APadConnectedAfterCreationIsNotInTheTable) {
     auto made = Context::create(small_window(), "_", "_");
     ASSERT_TRUE(made) << made.error().message;
     SDL_JoystickID id = attach_virtual_pad();
@@ -196,8 +195,9 @@ TEST(FrameTimer, FirstTickMeasuresFromTheStartThenFromTickToTick) {
     EXPECT_EQ(timer.delta(), 0ns);
 }
 
-TEST(FrameTimer, ContextTimerStartsWhenTheContextIsMade) {
-    testing::ContextEnvironment environment;
+class ContextTimer : public WindowTest {};
+
+TEST_F(ContextTimer, StartsWhenTheContextIsMade) {
     auto before = FrameTimer::Clock::now();
     auto made = Context::create(small_window(), "_", "_");
     ASSERT_TRUE(made) << made.error().message;
@@ -210,8 +210,7 @@ TEST(FrameTimer, ContextTimerStartsWhenTheContextIsMade) {
     EXPECT_LE(made->timer().delta(), after_tick - after_creation + (after_creation - before) / 2);
 }
 
-TEST(Creation, KeepsSdlsOwnLogOffStandardError) {
-    testing::ContextEnvironment environment;
+TEST_F(Creation, KeepsSdlsOwnLogOffStandardError) {
     auto made = Context::create(small_window(), "_", "_");
     ASSERT_TRUE(made) << made.error().message;
     ::testing::internal::CaptureStderr();
@@ -219,9 +218,9 @@ TEST(Creation, KeepsSdlsOwnLogOffStandardError) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
-TEST(Creation, ACompleteConfTomlReplacesTheCodesRecord) {
-    testing::ContextEnvironment environment;
-    testing::write_file(environment.user.config_dir() / "conf.toml", std::string_view(R"([window]
+TEST_F(Creation, ACompleteConfTomlReplacesTheCodesRecord) {
+    UserDirectories user;
+    testing::write_file(user.config_dir() / "conf.toml", std::string_view(R"([window]
 title = "From conf.toml"
 width = 400
 height = 300
@@ -247,8 +246,7 @@ opengl = "3.2"
     EXPECT_EQ(made->graphics().view_size(), (Point{400.0f, 300.0f}));
 }
 
-TEST(Creation, MultisamplingAsConfigured) {
-    testing::ContextEnvironment environment;
+TEST_F(Creation, MultisamplingAsConfigured) {
     WindowConfig config = small_window();
     config.samples = 4;
     auto made = Context::create(config, "_", "_");
@@ -258,8 +256,7 @@ TEST(Creation, MultisamplingAsConfigured) {
     EXPECT_EQ(samples, 4);
 }
 
-TEST(Creation, SamplesTheDisplayCannotGiveAreNamed) {
-    testing::ContextEnvironment environment;
+TEST_F(Creation, SamplesTheDisplayCannotGiveAreNamed) {
     WindowConfig config = small_window();
     config.samples = 16; // Mesa's software visuals stop at 4
     auto made = Context::create(config, "_", "_");
@@ -297,22 +294,6 @@ std::vector<unsigned long> icon_property(SDL_Window* window) {
     return values;
 }
 
-TEST(Icon, AnIconAtTheSizeCapIsSetOnTheWindow) {
-    testing::ContextEnvironment environment;
-    testing::write_file(environment.user.data_dir() / "big.png",
-                        testing::make_png(max_icon_side, max_icon_side));
-    WindowConfig config = small_window();
-    config.icon = "/big.png";
-    auto made = Context::create(config, "_", "_");
-    ASSERT_TRUE(made) << made.error().message;
-    const auto values = icon_property(made->window());
-    ASSERT_EQ(values.size(), 2u + max_icon_side * max_icon_side);
-    EXPECT_EQ(values[0], unsigned(max_icon_side));
-    EXPECT_EQ(values[1], unsigned(max_icon_side));
-    // Pixel (3, 2) is (3, 2, 5, 255), in the property's low 32 bits as ARGB.
-    EXPECT_EQ(values[2 + 2 * max_icon_side + 3] & 0xFFFFFFFFu, 0xFF030205u);
-}
-
 // Sets a property of a window that `display` has made and destroyed: BadWindow.
 void change_a_gone_windows_property(Display* display, Window parent) {
     const Window gone = XCreateSimpleWindow(display, parent, 0, 0, 1, 1, 0, 0, 0);
@@ -323,7 +304,9 @@ void change_a_gone_windows_property(Display* display, Window parent) {
 
 // Requests that fail on SDL's own display, where Xlib's default handler would end the
 // program with status 1: the next present fails with the reason instead.
-TEST(XErrors, AFailedRequestMakesTheNextPresentFail) {
+class XErrors : public WindowTest {};
+
+TEST_F(XErrors, AFailedRequestMakesTheNextPresentFail) {
     struct Case {
         std::string name;
         std::function<void(Display*, Window)> request;
@@ -344,7 +327,6 @@ TEST(XErrors, AFailedRequestMakesTheNextPresentFail) {
          change_a_gone_windows_property,
          {"BadWindow", "from request 18 (X_ChangeProperty)"}},
     };
-    testing::ContextEnvironment environment;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto made = Context::create(small_window(), "_", "_");
@@ -370,8 +352,7 @@ int count_error(Display*, XErrorEvent*) {
 
 // A connection of the program's own to the X server keeps its errors: they reach the
 // handler that was set before the context, and the window's presents go on.
-TEST(XErrors, AnErrorOnAnotherDisplayIsNotTheWindows) {
-    testing::ContextEnvironment environment;
+TEST_F(XErrors, AnErrorOnAnotherDisplayIsNotTheWindows) {
     const XErrorHandler before = XSetErrorHandler(count_error);
     errors_seen_elsewhere = 0;
     Display* other = XOpenDisplay(nullptr);
@@ -400,8 +381,7 @@ int another_handler(Display*, XErrorEvent*) {
 
 // Dropped, the trap puts back the handler it found (SDL's), unless another handler
 // has replaced it meanwhile, which stays.
-TEST(XErrors, TheTrapPutsBackTheHandlerItFound) {
-    testing::ContextEnvironment environment;
+TEST_F(XErrors, TheTrapPutsBackTheHandlerItFound) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
     const XErrorHandler sdls = current_x_error_handler();
@@ -421,21 +401,38 @@ TEST(XErrors, TheTrapPutsBackTheHandlerItFound) {
     SDL_Quit();
 }
 
-TEST(Icon, AConfiguredIconFromTheResourcesIsSet) {
-    testing::ContextEnvironment environment;
-    testing::write_file(environment.user.data_dir() / "icons" / "game.png",
-                        testing::make_png(32, 32));
+class WindowIcon : public WindowTest {};
+
+TEST_F(WindowIcon, AnIconAtTheSizeCapIsSetOnTheWindow) {
+    UserDirectories user;
+    testing::write_file(user.data_dir() / "big.png",
+                        testing::make_png(max_icon_side, max_icon_side));
+    WindowConfig config = small_window();
+    config.icon = "/big.png";
+    auto made = Context::create(config, "_", "_");
+    ASSERT_TRUE(made) << made.error().message;
+    const auto values = icon_property(made->window());
+    ASSERT_EQ(values.size(), 2u + max_icon_side * max_icon_side);
+    EXPECT_EQ(values[0], unsigned(max_icon_side));
+    EXPECT_EQ(values[1], unsigned(max_icon_side));
+    // Pixel (3, 2) is (3, 2, 5, 255), in the property's low 32 bits as ARGB.
+    EXPECT_EQ(values[2 + 2 * max_icon_side + 3] & 0xFFFFFFFFu, 0xFF030205u);
+}
+
+TEST_F(WindowIcon, AConfiguredIconFromTheResourcesIsSet) {
+    UserDirectories user;
+    testing::write_file(user.data_dir() / "icons" / "game.png", testing::make_png(32, 32));
     WindowConfig config = small_window();
     config.icon = "/icons/game.png";
     auto made = Context::create(config, "_", "_");
     EXPECT_TRUE(made) << made.error().message;
 }
 
-TEST(Icon, AMissingOrBrokenIconFailsCreationNamingIt) {
-    testing::ContextEnvironment environment;
+TEST_F(WindowIcon, AMissingOrBrokenIconFailsCreationNamingIt) {
+    UserDirectories user;
     std::vector<std::byte> png = testing::make_png(32, 32);
     png.resize(png.size() / 2);
-    testing::write_file(environment.user.data_dir() / "broken.png", png);
+    testing::write_file(user.data_dir() / "broken.png", png);
     for (const char* path : {"/missing.png", "/broken.png"}) {
         WindowConfig config = small_window();
         config.icon = path;
@@ -449,7 +446,7 @@ TEST(Icon, AMissingOrBrokenIconFailsCreationNamingIt) {
     }
 }
 
-class OneContext : public WindowTest {};
+class OneContext : public ContextTest {};
 
 // A second context would shut SDL down under the first when it went.
 TEST_F(OneContext, ASecondIsRefusedWhileTheFirstLivesAndMadeOnceItIsGone) {
@@ -462,14 +459,14 @@ TEST_F(OneContext, ASecondIsRefusedWhileTheFirstLivesAndMadeOnceItIsGone) {
               Uint32{SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_AUDIO});
     graphics().set_background_color({0.0f, 0.0f, 1.0f, 1.0f});
     graphics().clear();
-    EXPECT_EQ(pixel(160, 120), (testing::Rgb{0, 0, 255}));
+    EXPECT_EQ(pixel(160, 120), (test_support::Rgb{0, 0, 255}));
 
     context_.reset();
     auto after = Context::create(small_window(), "_", "_");
     EXPECT_TRUE(after) << after.error().message;
 }
 
-class Events : public WindowTest {};
+class Events : public ContextTest {};
 
 TEST_F(Events, PollGivesPendingEventsThenNone) {
     auto pump = context_->event_pump();

@@ -1,5 +1,5 @@
 #include "default_font_data.hpp"
-#include "window_fixture.hpp"
+#include "window_test.hpp"
 
 #include <cmath>
 #include <string>
@@ -8,14 +8,14 @@
 namespace framework {
 namespace {
 
-using testing::Rgb;
+using test_support::Rgb;
 
 constexpr Color black{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr Color white{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Rgb black_rgb{0, 0, 0};
 constexpr Rgb white_rgb{255, 255, 255};
 
-class Drawing : public testing::WindowTest {
+class Drawing : public test_support::ContextTest {
 protected:
     void clear_black() {
         graphics().set_background_color(black);

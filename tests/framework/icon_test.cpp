@@ -11,6 +11,7 @@ namespace framework {
 namespace {
 
 using namespace testing;
+using namespace test_support;
 
 TEST(Icon, DecodesPngToRgba) {
     const auto image = decode_png(make_png(3, 2));

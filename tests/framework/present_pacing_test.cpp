@@ -1,7 +1,7 @@
 // Presents on a real window keep the display's refresh rate when vsync is asked for
 // but the display does not pace them (the test's X server refuses the swap
 // interval), shown or hidden; with vsync off they never wait.
-#include "window_fixture.hpp"
+#include "window_test.hpp"
 
 #include <SDL.h>
 #include <algorithm>
@@ -28,11 +28,11 @@ void PrintTo(const PacingCase& c, std::ostream* os) {
     *os << (c.vsync ? "vsync on" : "vsync off") << (c.hidden ? ", hidden" : ", shown");
 }
 
-class PresentPacing : public ::testing::TestWithParam<PacingCase> {};
+class PresentPacing : public test_support::WindowTest,
+                      public ::testing::WithParamInterface<PacingCase> {};
 
 TEST_P(PresentPacing, PresentsKeepTheDisplaysRate) {
     const PacingCase& c = GetParam();
-    testing::ContextEnvironment environment;
     WindowConfig config;
     config.width = 320;
     config.height = 240;
@@ -61,12 +61,12 @@ TEST_P(PresentPacing, PresentsKeepTheDisplaysRate) {
     std::vector<Clock::time_point> ends;
     const auto before_first = Clock::now();
     graphics.clear();
-    graphics.present();
+    ASSERT_TRUE(graphics.present());
     ends.push_back(Clock::now());
     for (int i = 0; i < presents; ++i) {
         std::this_thread::sleep_for(4ms);
         graphics.clear();
-        graphics.present();
+        ASSERT_TRUE(graphics.present());
         ends.push_back(Clock::now());
     }
     const Seconds in_all = ends.back() - before_first;

@@ -15,6 +15,8 @@
 namespace framework::testing {
 namespace {
 
+using test_support::png_crc;
+
 std::uint32_t read_u32_le(const std::vector<std::byte>& bytes, std::size_t at) {
     std::uint32_t value = 0;
     for (int i = 3; i >= 0; --i) {
@@ -43,36 +45,6 @@ Locations::Locations() {
 
 Result<Resources> Locations::open() const {
     return Resources::open_at(exe, data, config);
-}
-
-std::vector<std::byte> to_bytes(std::string_view text) {
-    std::vector<std::byte> bytes(text.size());
-    std::memcpy(bytes.data(), text.data(), text.size());
-    return bytes;
-}
-
-std::string to_string(const std::vector<std::byte>& bytes) {
-    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
-
-void write_file(const std::filesystem::path& path, std::string_view contents) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-    if (!out) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
-}
-
-void write_file(const std::filesystem::path& path, const std::vector<std::byte>& contents) {
-    write_file(path,
-               std::string_view(reinterpret_cast<const char*>(contents.data()), contents.size()));
-}
-
-std::vector<std::byte> read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return to_bytes(text);
 }
 
 std::vector<std::byte> make_zip(const std::vector<ZipEntry>& entries) {

@@ -1,10 +1,11 @@
-// Fixtures for the configuration and resource tests: a temporary directory, files and
-// zip archives built on the spot with libzip, byte patches that forge what libzip will
-// not write, and PNG bytes made in memory. No binary fixture is checked in.
+// Fixtures for the configuration and resource tests: files and zip archives built on
+// the spot with libzip, byte patches that forge what libzip will not write, and PNG
+// bytes made in memory. No binary fixture is checked in.
 #pragma once
 
 #include "framework/resources.hpp"
-#include "scratch_directories.hpp"
+#include "files.hpp"
+#include "temp_dir.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,12 @@
 #include <vector>
 
 namespace framework::testing {
+
+using test_support::read_file;
+using test_support::TempDir;
+using test_support::to_bytes;
+using test_support::to_string;
+using test_support::write_file;
 
 // The four resource locations under one temporary directory: exe/resources,
 // exe/resources.zip, data and config. Only exe/ exists at first.
@@ -28,14 +35,6 @@ struct Locations {
     Locations();
     Result<Resources> open() const;
 };
-
-std::vector<std::byte> to_bytes(std::string_view text);
-std::string to_string(const std::vector<std::byte>& bytes);
-
-// Writes `contents` to `path`, creating its parent directories.
-void write_file(const std::filesystem::path& path, std::string_view contents);
-void write_file(const std::filesystem::path& path, const std::vector<std::byte>& contents);
-std::vector<std::byte> read_file(const std::filesystem::path& path);
 
 // How an archive entry is compressed: libzip's ZIP_CM_* numbers.
 enum class Method : std::int32_t { Stored = 0, Deflate = 8, Bzip2 = 12 };

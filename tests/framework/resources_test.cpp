@@ -13,6 +13,7 @@ namespace framework {
 namespace {
 
 using namespace testing;
+using test_support::ScopedEnv;
 using namespace std::string_literals;
 
 constexpr std::size_t limit = 64 * 1024;

@@ -4,8 +4,6 @@
 target_sources(framework_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/config_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/icon_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/png_forge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/resource_fixtures.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/resources_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/scratch_directories.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/resources_test.cpp)
 target_link_libraries(framework_tests PRIVATE PkgConfig::LIBZIP)

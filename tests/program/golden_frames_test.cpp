@@ -9,6 +9,7 @@
 #include "screen_checks.hpp"
 #include "scripted_context.hpp"
 #include "tovrin/game_state.hpp"
+#include "window_test.hpp"
 #include "x_window.hpp"
 
 #include <cstdlib>
@@ -25,6 +26,12 @@ using dovask::OptionalDirection;
 using dovask::backend::DrawContext;
 using dovask::backend::value_or_fatal;
 using dovask::testing::ScriptedContext;
+using test_support::Difference;
+using test_support::Image;
+using test_support::read_png;
+using test_support::small_window;
+using test_support::WindowTest;
+using test_support::write_png;
 
 constexpr int view_width = 320;
 constexpr int view_height = 240;
@@ -41,23 +48,17 @@ bool updating_golden() {
 }
 
 // A 320 x 240 window titled "t" (vsync off, so presents do not wait), with a draw
-// context made around it for each frame. The per-user directories point where
-// nothing exists, so no conf.toml of the developer's changes the picture.
-class GoldenFrames : public ::testing::Test {
+// context made around it for each frame, on the test process's own display and
+// with its empty per-user directories: no conf.toml of the developer's changes the
+// picture.
+class GoldenFrames : public WindowTest {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) {
-            GTEST_SKIP() << "no X display";
+        WindowTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
         }
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("XDG_DATA_HOME", TOVRIN_NO_USER_DIR, 1);
-        setenv("XDG_CONFIG_HOME", TOVRIN_NO_USER_DIR, 1);
-        framework::WindowConfig config;
-        config.title = "t";
-        config.width = view_width;
-        config.height = view_height;
-        config.vsync = false;
-        context.emplace(value_or_fatal(framework::Context::create(config, "_", "_")));
+        context.emplace(value_or_fatal(framework::Context::create(small_window("t"), "_", "_")));
         font.emplace(value_or_fatal(framework::Font::default_font()));
     }
 
@@ -111,7 +112,14 @@ protected:
 private:
     // The window's picture as the X server shows it, read through SDL's own
     // connection so that the presented frame has reached the server first.
-    Image read_window() const { return capture_window(context->window()); }
+    Image read_window() const {
+        std::optional<Image> shot = capture_window(context->window());
+        if (!shot) {
+            ADD_FAILURE() << "the window could not be read back";
+            return Image(0, 0);
+        }
+        return *std::move(shot);
+    }
 
     std::optional<framework::Context> context;
     std::optional<framework::Font> font;

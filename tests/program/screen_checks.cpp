@@ -11,7 +11,7 @@ namespace {
 bool has_white_label(const Image& image, int centre_x, int centre_y) {
     for (int y = centre_y - 8; y <= centre_y + 8; ++y) {
         for (int x = centre_x - 8; x <= centre_x + 8; ++x) {
-            if (channel_distance(image.at(x, y), Rgb{255, 255, 255}) <= 2) {
+            if (test_support::channel_distance(image.at(x, y), Rgb{255, 255, 255}) <= 2) {
                 return true;
             }
         }
@@ -24,7 +24,7 @@ bool has_white_label(const Image& image, int centre_x, int centre_y) {
 ::testing::AssertionResult pixel_is(const Image& image, int x, int y, Rgb expected,
                                     const std::string& what) {
     const Rgb seen = image.at(x, y);
-    if (channel_distance(seen, expected) <= 2) {
+    if (test_support::channel_distance(seen, expected) <= 2) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()

@@ -11,6 +11,9 @@
 
 namespace tovrin::testing {
 
+using test_support::Image;
+using test_support::Rgb;
+
 // Colours as the window shows them: the game's colour values are display values.
 inline constexpr Rgb ground_pixel{51, 179, 51};       // PaleGreen
 inline constexpr Rgb gauge_ring_pixel{179, 179, 179}; // MidGrey

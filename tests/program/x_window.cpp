@@ -4,11 +4,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <bit>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
-#include <thread>
+#include <string>
 #include <utility>
 
 namespace tovrin::testing {
@@ -53,46 +51,71 @@ bool has_title(Display* display, XWindow window, std::string_view title) {
     return same;
 }
 
-// Whether the window is mapped and shown. A window gets its title and owner before it
-// is mapped, and reading back one that is not shown is an X error.
-bool is_viewable(Display* display, XWindow window) {
-    XWindowAttributes attributes{};
-    return XGetWindowAttributes(display, window, &attributes) != 0 &&
-           attributes.map_state == IsViewable;
+// X errors counted instead of ending the test process, as Xlib's default handler
+// would (exit) or an abort would. A request that fails (a window that vanished while
+// the tree is walked, XGetImage of a window not viewable) is then just a failed call.
+int x_errors = 0;
+
+int count_x_error(Display*, XErrorEvent*) {
+    ++x_errors;
+    return 0;
 }
 
-// Windows of other clients can vanish while the tree is walked (the previous test
-// process's window, say); asking about one that is gone is no failure. Any other X
-// error stops the test process, as Xlib's default handler would.
-int ignore_vanished_windows(Display* display, XErrorEvent* error) {
-    if (error->error_code == BadWindow) {
-        return 0;
+// Counts, rather than dies of, the X errors of the requests made on `display` while
+// it lives. SDL's own
+// handler is back in place after it, for requests on SDL's connection.
+class ErrorTrap {
+public:
+    explicit ErrorTrap(Display* display) : display_(display) {
+        XSync(display_, False); // errors of earlier requests belong to their sender
+        previous_ = XSetErrorHandler(count_x_error);
     }
-    char text[256] = {};
-    XGetErrorText(display, error->error_code, text, sizeof text);
-    std::fprintf(stderr, "X error: %s (request %d)\n", text, int(error->request_code));
-    std::abort();
+    ~ErrorTrap() {
+        XSync(display_, False);
+        XSetErrorHandler(previous_);
+    }
+    ErrorTrap(const ErrorTrap&) = delete;
+    ErrorTrap& operator=(const ErrorTrap&) = delete;
+
+private:
+    Display* display_;
+    XErrorHandler previous_ = nullptr;
+};
+
+std::optional<XWindow> search_tree(Display* display, Window window, std::string_view title,
+                                   pid_t pid) {
+    if (window_pid(display, window) == static_cast<unsigned long>(pid) &&
+        has_title(display, window, title)) {
+        return window;
+    }
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) {
+        return std::nullopt; // gone meanwhile
+    }
+    std::optional<XWindow> found;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        found = search_tree(display, children[i], title, pid);
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
 }
 
 } // namespace
 
-std::optional<XConnection> XConnection::open() {
-    if (std::getenv("DISPLAY") == nullptr) {
-        return std::nullopt;
+XConnection XConnection::open() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        const char* name = std::getenv("DISPLAY");
+        throw std::runtime_error(std::string("cannot connect to the X display ") +
+                                 (name != nullptr ? name : "(DISPLAY unset)"));
     }
-    // An X server resets itself when its last client leaves, as each test process
-    // does, and refuses connections for a moment meanwhile.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    for (;;) {
-        if (Display* display = XOpenDisplay(nullptr)) {
-            XSetErrorHandler(ignore_vanished_windows);
-            return XConnection(display);
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            throw std::runtime_error("cannot connect to the X display");
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    // Requests outside a trap are counted too, never fatal.
+    XSetErrorHandler(count_x_error);
+    return XConnection(display);
 }
 
 XConnection::XConnection(XConnection&& other) noexcept
@@ -110,36 +133,22 @@ XConnection::~XConnection() {
 }
 
 std::optional<XWindow> find_window(Display* display, std::string_view title, pid_t pid) {
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
-        return std::nullopt;
-    }
-    std::optional<XWindow> found;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        const std::optional<unsigned long> owner = window_pid(display, children[i]);
-        if (owner == static_cast<unsigned long>(pid) && has_title(display, children[i], title) &&
-            is_viewable(display, children[i])) {
-            found = children[i];
-        }
-    }
-    if (children != nullptr) {
-        XFree(children);
-    }
-    return found;
+    ErrorTrap trap(display);
+    return search_tree(display, DefaultRootWindow(display), title, pid);
 }
 
-Image capture_window(Display* display, XWindow window) {
-    XSync(display, False);
+std::optional<Image> capture_window(Display* display, XWindow window) {
+    ErrorTrap trap(display);
     XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, window, &attributes) == 0) {
-        throw std::runtime_error("the window has no attributes");
+    // XGetImage of a window that is not viewable is an error (BadMatch): not shown yet.
+    if (XGetWindowAttributes(display, window, &attributes) == 0 ||
+        attributes.map_state != IsViewable) {
+        return std::nullopt;
     }
     XImage* shot = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
     if (shot == nullptr) {
-        throw std::runtime_error("the window cannot be read back");
+        return std::nullopt; // unmapped or gone since
     }
     Image image(attributes.width, attributes.height);
     for (int y = 0; y < attributes.height; ++y) {
@@ -154,16 +163,17 @@ Image capture_window(Display* display, XWindow window) {
     return image;
 }
 
-Image capture_window(SDL_Window* window) {
+std::optional<Image> capture_window(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-        throw std::runtime_error("not a window on an X server");
+        return std::nullopt;
     }
     return capture_window(info.info.x11.display, info.info.x11.window);
 }
 
 void request_close(Display* display, XWindow window) {
+    ErrorTrap trap(display);
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -172,7 +182,6 @@ void request_close(Display* display, XWindow window) {
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
 }
 
 } // namespace tovrin::testing

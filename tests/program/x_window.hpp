@@ -1,6 +1,6 @@
-// The game's window as the X server sees it: found by its title and process id,
-// its picture read back, and asked to close the way a window manager asks. Shared
-// by the golden frames and the end-to-end tests.
+// The game's window as the X server sees it: found by its title and process id at any
+// depth of the window tree, its picture read back, and asked to close the way a window
+// manager asks. An X error never ends the test process: it makes the call fail.
 #pragma once
 
 #include "image.hpp"
@@ -11,19 +11,19 @@
 
 // Xlib's own names, declared as Xlib does: its header is kept out of the tests,
 // whose names its macros (None, Bool, Status) would break.
-// NOLINTNEXTLINE(bugprone-reserved-identifier,modernize-use-using): Xlib's declaration
 typedef struct _XDisplay Display;
 struct SDL_Window;
 
 namespace tovrin::testing {
 
+using test_support::Image;
 using XWindow = unsigned long; // Xlib's Window
 
 // A connection of our own to the X server named by DISPLAY, closed when dropped.
 class XConnection {
 public:
-    // Nullopt when DISPLAY is unset; throws when the server cannot be reached.
-    static std::optional<XConnection> open();
+    // Throws std::runtime_error when the server cannot be reached.
+    static XConnection open();
 
     XConnection(XConnection&& other) noexcept;
     XConnection& operator=(XConnection&& other) noexcept;
@@ -37,17 +37,17 @@ private:
     Display* display_;
 };
 
-// A shown top-level window titled `title` whose _NET_WM_PID is `pid`; nullopt when
-// none.
+// A window titled `title` whose _NET_WM_PID is `pid`, anywhere below the root (a
+// window manager puts the client's window inside a frame of its own); nullopt when none.
 std::optional<XWindow> find_window(Display* display, std::string_view title, pid_t pid);
 
-// The window's picture as shown, at its current size. The requests sent on
-// `display` before are processed first.
-Image capture_window(Display* display, XWindow window);
+// The window's picture as shown, at its current size; nullopt while the window is not
+// viewable, or gone. The requests sent on `display` before are processed first.
+std::optional<Image> capture_window(Display* display, XWindow window);
 
-// The picture of a window of this process, through SDL's own connection to the
-// X server, after everything SDL and OpenGL sent on it so far.
-Image capture_window(SDL_Window* window);
+// The picture of a window of this process, through SDL's own connection to the X
+// server, after everything SDL and OpenGL sent on it so far; nullopt as above.
+std::optional<Image> capture_window(SDL_Window* window);
 
 // Sends WM_DELETE_WINDOW, as a window manager does when the user closes a window.
 void request_close(Display* display, XWindow window);

@@ -1,26 +1,16 @@
-// Pictures of the game's window, as read back from OpenGL or from the X server, and
-// PNG files of them. The golden frames and the end-to-end screenshots compare
-// pixels through these.
+// Pictures of a window, as read back from OpenGL or from the X server, and PNG files
+// of them. The drawing tests, the golden frames and the end-to-end screenshots
+// compare pixels through these.
 #pragma once
+
+#include "rgb.hpp"
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <ostream>
 #include <vector>
 
-namespace tovrin::testing {
-
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-    friend std::ostream& operator<<(std::ostream& os, const Rgb& c) {
-        return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-    }
-};
-
-// The largest difference between the two colours over the three channels.
-int channel_distance(Rgb a, Rgb b);
+namespace test_support {
 
 // Opaque RGB pixels, rows from the top, 8 bits per channel.
 class Image {
@@ -55,4 +45,4 @@ struct Difference {
 };
 Difference compare(const Image& actual, const Image& expected, int tolerance);
 
-} // namespace tovrin::testing
+} // namespace test_support

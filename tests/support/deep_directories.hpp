@@ -1,28 +1,13 @@
-// Temporary directories for tests, and directories nested deeper than any path the
-// system takes in one call (4096 bytes on Linux): made, entered and removed one
-// level at a time through descriptors, for locations that exist but cannot be named.
+// Directories nested deeper than any path the system takes in one call (4096 bytes
+// on Linux): made, entered and removed one level at a time through descriptors, for
+// locations that exist but cannot be named.
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
 #include <string_view>
 
-namespace framework::testing {
-
-// A fresh directory under the system's temporary directory, removed with everything in
-// it on destruction (however deep, whatever its permissions).
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+namespace test_support {
 
 // An open directory descriptor, closed on destruction.
 class DirectoryFd {
@@ -55,4 +40,4 @@ void write_file_at(const DirectoryFd& directory, const char* name, std::string_v
 // permissions; what cannot be removed is left quietly.
 void remove_tree(const std::filesystem::path& path);
 
-} // namespace framework::testing
+} // namespace test_support

@@ -14,7 +14,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
-namespace tovrin::testing {
+namespace test_support {
 
 int channel_distance(Rgb a, Rgb b) {
     return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
@@ -80,4 +80,4 @@ Difference compare(const Image& actual, const Image& expected, int tolerance) {
     return difference;
 }
 
-} // namespace tovrin::testing
+} // namespace test_support

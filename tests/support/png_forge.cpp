@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace framework::testing {
+namespace test_support {
 namespace {
 
 constexpr std::array<std::uint8_t, 8> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -163,4 +163,4 @@ std::vector<std::byte> zlib_stored(std::span<const std::byte> raw) {
     return zlib_stream(deflate, b << 16 | a);
 }
 
-} // namespace framework::testing
+} // namespace test_support

@@ -1,4 +1,4 @@
-#include "scratch_directories.hpp"
+#include "deep_directories.hpp"
 
 #include <cerrno>
 #include <cstdlib>
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace framework::testing {
+namespace test_support {
 namespace {
 
 [[noreturn]] void fail(const std::string& what) {
@@ -44,19 +44,6 @@ void remove_entry_at(int parent, const char* name) {
 }
 
 } // namespace
-
-TempDir::TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "framework-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        fail("mkdtemp");
-    }
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    remove_tree(path_);
-}
 
 DirectoryFd::DirectoryFd(const std::filesystem::path& path)
     : fd_(::open(path.is_absolute() ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
@@ -122,4 +109,4 @@ void remove_tree(const std::filesystem::path& path) {
     }
 }
 
-} // namespace framework::testing
+} // namespace test_support

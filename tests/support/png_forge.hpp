@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace framework::testing {
+namespace test_support {
 
 struct PngHeader {
     std::uint32_t width = 1, height = 1;
@@ -39,4 +39,4 @@ std::vector<std::byte> zlib_zeros(std::size_t count);
 // A zlib stream of stored blocks that inflates to exactly `raw`.
 std::vector<std::byte> zlib_stored(std::span<const std::byte> raw);
 
-} // namespace framework::testing
+} // namespace test_support

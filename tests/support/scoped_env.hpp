@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace framework::testing {
+namespace test_support {
 
 class ScopedEnv {
 public:
@@ -34,4 +34,4 @@ private:
     std::optional<std::string> old_;
 };
 
-} // namespace framework::testing
+} // namespace test_support

@@ -1,0 +1,252 @@
+#include "session.hpp"
+
+#include "spawn.hpp"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace test_support {
+namespace {
+
+// Variables that would point SDL or Xlib at another server or driver than the
+// session's own; every SDL_ variable goes too, since any SDL hint can be set by one.
+constexpr const char* foreign_variables[] = {
+    "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XAUTHORITY", "XDG_SESSION_TYPE",
+};
+
+// Long enough for a sanitizer build on a loaded machine; Xvfb usually needs 0.2 s.
+constexpr auto server_patience = std::chrono::seconds(60);
+
+struct Session {
+    std::filesystem::path root;
+    int keeper_pipe = -1; // its closing tells the keeper that this process is gone
+    pid_t keeper = -1;
+    pid_t server = -1;
+    int display = -1;
+};
+
+Session session;
+
+int open_null() {
+    return ::open("/dev/null", O_RDWR | O_CLOEXEC);
+}
+
+void reap(pid_t pid) {
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// Waits up to `patience` for the process to end; false if it still runs.
+bool reaped_within(pid_t pid, std::chrono::milliseconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        const pid_t done = ::waitpid(pid, nullptr, WNOHANG);
+        if (done == pid || (done < 0 && errno != EINTR)) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void remove_foreign_variables() {
+    std::vector<std::string> names(std::begin(foreign_variables), std::end(foreign_variables));
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        if (text.starts_with("SDL_")) {
+            names.emplace_back(text.substr(0, text.find('=')));
+        }
+    }
+    for (const std::string& name : names) {
+        ::unsetenv(name.c_str());
+    }
+}
+
+// A small shell that waits for this process to end, however it ends, and then
+// removes the session's directories: a crash or SIGKILL of the test leaves none.
+void start_keeper() {
+    const auto [read_end, write_end] = cloexec_pipe();
+    const int null_fd = open_null();
+    SpawnSpec spec;
+    spec.args = {"/bin/sh", "-c", "read -r _; exec rm -rf -- \"$0\"", session.root.string()};
+    spec.env = environment_with({});
+    spec.descriptors = {{0, read_end}, {1, null_fd}, {2, null_fd}};
+    spec.dies_with_parent = false;
+    try {
+        session.keeper = spawn(spec);
+    } catch (...) {
+        for (const int fd : {read_end, write_end, null_fd}) {
+            ::close(fd);
+        }
+        throw;
+    }
+    ::close(read_end);
+    ::close(null_fd);
+    session.keeper_pipe = write_end;
+}
+
+std::string server_log() {
+    std::ifstream in(session.root / "xvfb.log");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void stop_server() {
+    if (session.server <= 0) {
+        return;
+    }
+    // SIGTERM lets the server remove its lock file and socket.
+    ::kill(session.server, SIGTERM);
+    if (!reaped_within(session.server, std::chrono::seconds(10))) {
+        ::kill(session.server, SIGKILL);
+        reap(session.server);
+    }
+    session.server = -1;
+    session.display = -1;
+}
+
+// Reads the display number that Xvfb writes once it accepts connections.
+std::expected<int, std::string> read_display_number(int fd) {
+    const auto deadline = std::chrono::steady_clock::now() + server_patience;
+    std::string text;
+    while (text.find('\n') == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return std::unexpected("Xvfb gave no display number within " +
+                                   std::to_string(server_patience.count()) + " s");
+        }
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) {
+            continue;
+        }
+        char buffer[32];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0 || (n < 0 && errno != EINTR)) {
+            return std::unexpected(std::string("Xvfb ended before it gave a display number"));
+        }
+        if (n > 0) {
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    try {
+        return std::stoi(text);
+    } catch (const std::exception&) {
+        return std::unexpected("Xvfb gave no display number but \"" + text + "\"");
+    }
+}
+
+} // namespace
+
+void begin_session() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tovrin-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("mkdtemp " + pattern + ": " + std::strerror(errno));
+    }
+    session.root = pattern;
+    start_keeper();
+    remove_foreign_variables();
+    const struct {
+        const char* variable;
+        const char* directory;
+    } user_directories[] = {
+        {"HOME", "home"},
+        {"XDG_DATA_HOME", "data"},
+        {"XDG_CONFIG_HOME", "config"},
+        {"XDG_CACHE_HOME", "cache"}, // Mesa's shader cache
+    };
+    for (const auto& d : user_directories) {
+        const std::filesystem::path path = session.root / d.directory;
+        std::filesystem::create_directory(path);
+        ::setenv(d.variable, path.c_str(), 1);
+    }
+    // No session bus: SDL would reach the caller's desktop through it (to hold off
+    // the screensaver), or start a bus of its own.
+    ::setenv("DBUS_SESSION_BUS_ADDRESS",
+             ("unix:path=" + (session.root / "no-bus").string()).c_str(), 1);
+    // No sound card in CI, and nothing is ever played.
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // No window manager gives the windows focus, and without focus SDL drops the
+    // game controllers' input.
+    ::setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+}
+
+void end_session() {
+    stop_server();
+    if (!session.root.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(session.root, ignored);
+    }
+    if (session.keeper_pipe >= 0) {
+        ::close(session.keeper_pipe);
+        session.keeper_pipe = -1;
+        reap(session.keeper);
+        session.keeper = -1;
+    }
+}
+
+std::expected<void, std::string> use_own_display() {
+    if (session.server > 0) {
+        return {};
+    }
+    if (session.root.empty()) {
+        return std::unexpected(std::string("no session: the window tests' main begins it"));
+    }
+    const auto [read_end, write_end] = cloexec_pipe();
+    const int null_fd = open_null();
+    const int log_fd =
+        ::open((session.root / "xvfb.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    SpawnSpec spec;
+    // -noreset: the server stays up when its last client leaves, as each test's does.
+    spec.args = {TEST_SUPPORT_XVFB, "-displayfd", "3",   "-screen", "0",
+                 "1280x1024x24",    "-nolisten",  "tcp", "-noreset"};
+    spec.env = environment_with({});
+    spec.descriptors = {{0, null_fd}, {1, log_fd}, {2, log_fd}, {3, write_end}};
+    std::expected<int, std::string> display = std::unexpected(std::string());
+    try {
+        session.server = spawn(spec);
+        ::close(write_end);
+        display = read_display_number(read_end);
+    } catch (const std::exception& e) {
+        ::close(write_end);
+        display = std::unexpected(e.what());
+    }
+    for (const int fd : {read_end, null_fd, log_fd}) {
+        ::close(fd);
+    }
+    if (!display) {
+        stop_server();
+        return std::unexpected("cannot start an X server of the test's own: " + display.error() +
+                               "\n" + server_log());
+    }
+    session.display = *display;
+    ::setenv("DISPLAY", (":" + std::to_string(*display)).c_str(), 1);
+    return {};
+}
+
+pid_t own_display_server() {
+    return session.server;
+}
+
+std::filesystem::path session_directory() {
+    return session.root;
+}
+
+} // namespace test_support

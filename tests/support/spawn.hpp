@@ -1,0 +1,36 @@
+// Starting a program as a child process that cannot outlive the test process: the
+// child asks the kernel for SIGKILL when its parent dies, so a crash or a SIGKILL of
+// the test takes it along. Shared by the X server, the game and the tools the tests run.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+namespace test_support {
+
+struct SpawnSpec {
+    std::vector<std::string> args; // args[0] is the program's path
+    std::vector<std::string> env;  // the child's whole environment, "NAME=value" each
+    // Descriptors of this process set as the child's: {child's number, ours}.
+    std::vector<std::pair<int, int>> descriptors;
+    std::vector<int> closed; // closed in the child before it starts
+    // False only for a child that must outlive this process on purpose.
+    bool dies_with_parent = true;
+};
+
+// Starts the program and gives its process id; throws std::runtime_error naming the
+// program when it cannot be started. The death signal follows the calling thread, so
+// call this from the thread that lives as long as the child should (the test's own).
+pid_t spawn(const SpawnSpec& spec);
+
+// This process's environment with each of `settings` set on top, in order: of two
+// settings of one name, the later wins.
+std::vector<std::string>
+environment_with(const std::vector<std::pair<std::string, std::string>>& settings);
+
+// A pipe whose ends are closed on exec, so no other child inherits them; throws on failure.
+std::pair<int, int> cloexec_pipe();
+
+} // namespace test_support
