@@ -1,12 +1,9 @@
 #include "controller_printing.hpp"
+#include "fresh_process.hpp"
 #include "recording_simulation.hpp"
 #include "virtual_gamepads.hpp"
 #include "window_test.hpp"
 
-#include <cstdlib>
-#include <exception>
-#include <gtest/gtest-spi.h>
-#include <iostream>
 #include <map>
 #include <string>
 
@@ -14,6 +11,7 @@ namespace dovask::testing {
 namespace {
 
 using backend::FrameworkBackend;
+using test_support::in_fresh_process;
 using test_support::WindowTest;
 
 // Runs one frame (a quit waits before it) and reads the listed controllers in its
@@ -37,47 +35,6 @@ struct OneFrame {
         std::move(backend).run(std::move(state));
     }
 };
-
-// The fresh process's side of in_fresh_process: runs `body`, writes each failure
-// (and an exception that escapes) on standard error, and exits with 0 only when
-// nothing failed.
-template <class Body>
-[[noreturn]] void run_and_exit(Body& body) {
-    ::testing::TestPartResultArray results;
-    int failures = 0;
-    {
-        const ::testing::ScopedFakeTestPartResultReporter reporter(
-            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
-        try {
-            body();
-        } catch (const std::exception& e) {
-            std::cerr << "exception: " << e.what() << "\n";
-            ++failures;
-        }
-    }
-    for (int i = 0; i < results.size(); ++i) {
-        const ::testing::TestPartResult& result = results.GetTestPartResult(i);
-        if (result.failed()) {
-            std::cerr << (result.file_name() ? result.file_name() : "?") << ":"
-                      << result.line_number() << ": " << result.message() << "\n";
-            ++failures;
-        }
-    }
-    std::exit(failures == 0 ? 0 : 1);
-}
-
-// Runs `body` in a fresh process of this test program and expects it to pass there.
-// Joystick instance ids only ever grow within a process, and some cases need the
-// first one to be 0: gtest starts the program again for the one test (its
-// "threadsafe" death-test style), so such a case holds whatever else ran in this
-// process. The fresh process's failures come back in this one's message.
-template <class Body>
-void in_fresh_process(Body body) {
-    const std::string style = GTEST_FLAG_GET(death_test_style);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(run_and_exit(body), ::testing::ExitedWithCode(0), "");
-    GTEST_FLAG_SET(death_test_style, style);
-}
 
 class UpdateContextControllers : public WindowTest {
 protected:

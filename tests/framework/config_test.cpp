@@ -14,7 +14,10 @@
 namespace framework {
 namespace {
 
+using test_support::DirectoryFd;
 using test_support::make_deep_directory;
+using test_support::make_directory_of_length;
+using test_support::write_file_at;
 
 using namespace testing;
 
@@ -362,7 +365,7 @@ std::string found_and_in_force(const Locations& at) {
 // cannot be read stays an error. Run unprivileged, where permissions bind.
 TEST(ConfigFile, ALocationThatCannotBeSearchedIsPassedOver) {
     enum class Where { Executable, Resources, Data };
-    enum class How { NoPermission, SymlinkLoop, PathTooLong, FileUnreadable };
+    enum class How { NoPermission, SymlinkLoop, PathTooLong, ArchivePathTooLong, FileUnreadable };
     struct Case {
         std::string name;
         Where where;
@@ -383,6 +386,9 @@ TEST(ConfigFile, ALocationThatCannotBeSearchedIsPassedOver) {
          "archive, in force archive"},
         {"resources: a symlink loop, the archive beside it", Where::Resources, How::SymlinkLoop,
          "archive, in force archive"},
+        // The archive is looked up from its directory, whose own path the system takes.
+        {"executable's directory just short of 4096 bytes, resources.zip beyond", Where::Executable,
+         How::ArchivePathTooLong, "archive, in force archive"},
         {"data searchable, its conf.toml mode 000", Where::Data, How::FileUnreadable,
          "<error>, in force t"},
     };
@@ -415,6 +421,11 @@ TEST(ConfigFile, ALocationThatCannotBeSearchedIsPassedOver) {
             break;
         case How::PathTooLong:
             blocked = make_deep_directory(at.root.path(), 4096);
+            break;
+        case How::ArchivePathTooLong:
+            blocked = make_directory_of_length(at.root.path(), 4090);
+            write_file_at(DirectoryFd(blocked), "resources.zip",
+                          to_string(make_zip({{"conf.toml", to_bytes(titled("archive"))}})));
             break;
         case How::FileUnreadable:
             write_file(blocked / "conf.toml", titled("blocked"));

@@ -1,4 +1,5 @@
 #include "framework/icon.hpp"
+#include "fresh_process.hpp"
 #include "resource_fixtures.hpp"
 #include "scoped_env.hpp"
 #include "user_directories.hpp"
@@ -20,6 +21,7 @@ namespace framework {
 namespace {
 
 using test_support::ContextTest;
+using test_support::in_fresh_process;
 using test_support::ScopedEnv;
 using test_support::UserDirectories;
 using test_support::WindowTest;
@@ -44,15 +46,19 @@ void PrintTo(const FailureCase& c, std::ostream* os) {
 
 class CreationFailure : public WindowTest, public ::testing::WithParamInterface<FailureCase> {};
 
+// Each row runs in a fresh process: the sanitizer build keeps the OpenGL driver
+// loaded for good, and a loaded driver never reads MESA_GL_VERSION_OVERRIDE again.
 TEST_P(CreationFailure, ComesBackWithAMessage) {
     const FailureCase& c = GetParam();
-    ScopedEnv variable(c.variable, c.value);
-    auto made = Context::create(small_window(), "_", "_");
-    ASSERT_FALSE(made) << "creation succeeded under " << c.variable << "=" << c.value;
-    for (const std::string& part : c.message_parts) {
-        EXPECT_THAT(made.error().message, HasSubstr(part));
-    }
-    EXPECT_EQ(SDL_WasInit(0), 0u) << "SDL still runs after a failed creation";
+    in_fresh_process([&c] {
+        ScopedEnv variable(c.variable, c.value);
+        auto made = Context::create(small_window(), "_", "_");
+        ASSERT_FALSE(made) << "creation succeeded under " << c.variable << "=" << c.value;
+        for (const std::string& part : c.message_parts) {
+            EXPECT_THAT(made.error().message, HasSubstr(part));
+        }
+        EXPECT_EQ(SDL_WasInit(0), 0u) << "SDL still runs after a failed creation";
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(

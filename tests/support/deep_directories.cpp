@@ -68,12 +68,20 @@ DirectoryFd::~DirectoryFd() {
     }
 }
 
-std::filesystem::path make_deep_directory(const std::filesystem::path& base,
-                                          std::size_t min_length) {
-    // A long name keeps the levels few; any name stays below the 255-byte limit.
-    const std::string name(200, 'd');
+std::filesystem::path make_directory_of_length(const std::filesystem::path& base,
+                                               std::size_t length) {
     std::filesystem::path path = base;
-    while (path.string().size() <= min_length) {
+    while (path.string().size() < length) {
+        // A long name keeps the levels few; any name stays below the 255-byte limit.
+        // The last level takes what is left after its separator, so no level is left
+        // with a separator alone.
+        const std::size_t left = length - path.string().size() - 1;
+        const std::size_t size = left <= 200 ? left : left == 201 ? 100 : 200;
+        const std::string name(size, 'd');
+        if (size == 0) {
+            throw std::invalid_argument("no directory name fits in one byte after " +
+                                        path.string());
+        }
         const DirectoryFd parent(path);
         if (::mkdirat(parent.get(), name.c_str(), 0755) != 0) {
             fail("mkdirat");
@@ -81,6 +89,11 @@ std::filesystem::path make_deep_directory(const std::filesystem::path& base,
         path /= name;
     }
     return path;
+}
+
+std::filesystem::path make_deep_directory(const std::filesystem::path& base,
+                                          std::size_t min_length) {
+    return make_directory_of_length(base, min_length + 1);
 }
 
 void write_file_at(const DirectoryFd& directory, const char* name, std::string_view contents,

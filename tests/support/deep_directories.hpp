@@ -26,6 +26,12 @@ private:
     int fd_;
 };
 
+// Makes real directories nested below the directory `base` until the path is exactly
+// `length` bytes long, and gives that path. Throws on failure, and when `length` is
+// shorter than `base` or just one byte longer.
+std::filesystem::path make_directory_of_length(const std::filesystem::path& base,
+                                               std::size_t length);
+
 // Makes real directories nested below the directory `base` until the path is longer
 // than `min_length` bytes, and gives that path. Throws on failure.
 std::filesystem::path make_deep_directory(const std::filesystem::path& base,
