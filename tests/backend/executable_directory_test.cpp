@@ -2,6 +2,7 @@
 // cannot name its executable's directory. That leaves no resource location beside
 // the executable, and the per-user ones still serve conf.toml.
 #include "child_process.hpp"
+#include "conf_toml.hpp"
 #include "deep_directories.hpp"
 #include "temp_dir.hpp"
 #include "window_test.hpp"
@@ -61,13 +62,12 @@ TEST_F(ExecutableDirectory, OneThatCannotBeNamedIsNoLocationAndConfTomlIsStillFo
     const std::string probe = read_whole(BACKEND_PROBE);
     ASSERT_FALSE(probe.empty());
     write_file_at(directory, "backend_probe", probe, 0755);
-    // Complete, written with inline tables.
+    framework::WindowConfig from_file;
+    from_file.title = "From conf.toml";
+    from_file.width = 320;
+    from_file.height = 240;
     std::filesystem::create_directories(root.path() / "config/_");
-    std::ofstream(root.path() / "config/_/conf.toml")
-        << "window = { title = \"From conf.toml\", width = 320, height = 240, borderless = "
-           "false, fullscreen = false, vsync = true, min_width = 0, min_height = 0, max_width "
-           "= 0, max_height = 0, icon = \"\", resizable = false, allow_high_dpi = true, "
-           "samples = 1 }\ngraphics = { opengl = \"3.2\" }\n";
+    std::ofstream(root.path() / "config/_/conf.toml") << test_support::conf_toml(from_file);
 
     ChildOptions options;
     options.args = {"./backend_probe", "title"};

@@ -1,3 +1,4 @@
+#include "conf_toml.hpp"
 #include "framework/icon.hpp"
 #include "fresh_process.hpp"
 #include "resource_fixtures.hpp"
@@ -226,25 +227,11 @@ TEST_F(Creation, KeepsSdlsOwnLogOffStandardError) {
 
 TEST_F(Creation, ACompleteConfTomlReplacesTheCodesRecord) {
     UserDirectories user;
-    testing::write_file(user.config_dir() / "conf.toml", std::string_view(R"([window]
-title = "From conf.toml"
-width = 400
-height = 300
-borderless = false
-fullscreen = false
-vsync = false
-min_width = 0
-min_height = 0
-max_width = 0
-max_height = 0
-icon = ""
-resizable = false
-allow_high_dpi = true
-samples = 1
-
-[graphics]
-opengl = "3.2"
-)"));
+    WindowConfig from_file = small_window();
+    from_file.title = "From conf.toml";
+    from_file.width = 400;
+    from_file.height = 300;
+    testing::write_file(user.config_dir() / "conf.toml", test_support::conf_toml(from_file));
     auto made = Context::create(small_window(), "_", "_");
     ASSERT_TRUE(made) << made.error().message;
     EXPECT_EQ(made->config().title, "From conf.toml");

@@ -1,6 +1,7 @@
 // Window icons that once ended the game by a signal or by Xlib's exit status 1, each
 // in the per-user configuration directory beside a complete conf.toml naming it: the
 // game stops with a message and exit status 101.
+#include "conf_toml.hpp"
 #include "files.hpp"
 #include "game_process.hpp"
 #include "png_forge.hpp"
@@ -20,16 +21,12 @@ using namespace test_support;
 
 // A complete conf.toml of the game's own window, with an icon.
 std::string conf_toml_with_icon(std::string_view icon) {
-    std::string text = "[window]\ntitle = \"t\"\nwidth = 320\nheight = 240\n";
-    for (const char* flag : {"borderless", "fullscreen", "resizable"}) {
-        text += std::string(flag) + " = false\n";
-    }
-    for (const char* limit : {"min_width", "min_height", "max_width", "max_height"}) {
-        text += std::string(limit) + " = 0\n";
-    }
-    text += "vsync = true\nallow_high_dpi = true\nsamples = 1\n";
-    text += "icon = \"" + std::string(icon) + "\"\n[graphics]\nopengl = \"3.2\"\n";
-    return text;
+    framework::WindowConfig config;
+    config.title = "t";
+    config.width = 320;
+    config.height = 240;
+    config.icon = icon;
+    return conf_toml(config);
 }
 
 class HostileIcon : public GameProcessTest {};

@@ -2,6 +2,7 @@
 // nothing of the caller's display, settings or variables reaches a test, and a test
 // process killed in the middle leaves no server, child or directory behind.
 #include "child_process.hpp"
+#include "conf_toml.hpp"
 #include "session.hpp"
 #include "temp_dir.hpp"
 #include "window_test.hpp"
@@ -118,25 +119,13 @@ TEST_F(Session, TheDisplayIsAServerOfThisProcessAlone) {
 TEST(SessionSurroundings, NothingOfTheCallersReachesAWindowTest) {
     // A player's settings in the caller's home, and variables that point elsewhere.
     TempDir player;
-    const std::string conf = R"([window]
-title = "the player's"
-width = 640
-height = 480
-borderless = false
-fullscreen = false
-vsync = false
-min_width = 0
-min_height = 0
-max_width = 0
-max_height = 0
-icon = "/missing.png"
-resizable = false
-allow_high_dpi = true
-samples = 1
-
-[graphics]
-opengl = "3.2"
-)";
+    framework::WindowConfig players;
+    players.title = "the player's";
+    players.width = 640;
+    players.height = 480;
+    players.vsync = false;
+    players.icon = "/missing.png";
+    const std::string conf = conf_toml(players);
     for (const char* dir : {".config/_", ".local/share/_"}) {
         std::filesystem::create_directories(player.path() / dir);
         std::ofstream(player.path() / dir / "conf.toml") << conf;
