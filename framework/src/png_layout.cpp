@@ -159,7 +159,8 @@ Result<PngLayout> read_png_layout(std::span<const std::byte> png) {
         } else if (name == "CgBI") {
             // The decoder would inflate such a file's data without its zlib header,
             // which is not the stream whose size is checked here.
-            return std::unexpected(fault("it is an iPhone PNG (CgBI chunk), not a standard PNG"));
+            return std::unexpected(
+                fault("it carries a CgBI chunk, which marks a variant that is not standard PNG"));
         } else if (name == "IEND") {
             break;
         }

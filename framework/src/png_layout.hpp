@@ -29,7 +29,7 @@ struct PngLayout {
 // Walks `png` up to IEND: the signature, IHDR first and 13 bytes long with a valid
 // size, bit depth, colour type, compression, filter and interlace method, every chunk
 // shorter than 2^31 bytes and inside the file, at most one PLTE of 1 to 256 entries
-// (present in a palette image), no iPhone chunk. Error: the first fault found.
+// (present in a palette image), no CgBI chunk. Error: the first fault found.
 Result<PngLayout> read_png_layout(std::span<const std::byte> png);
 
 // The bytes the image data inflates to: each row's bytes plus its filter byte, summed
