@@ -186,6 +186,11 @@ void begin_session() {
     // No window manager gives the windows focus, and without focus SDL drops the
     // game controllers' input.
     ::setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+    // Every session's cache starts empty, so a shader cache only costs: Mesa would
+    // compile into it and write it out from a thread of its own as the process ends,
+    // while LeakSanitizer stops every thread for its check, whose tracer then crashes
+    // now and then.
+    ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
 }
 
 void end_session() {
