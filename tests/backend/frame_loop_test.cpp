@@ -2,7 +2,10 @@
 #include "recording_simulation.hpp"
 #include "window_test.hpp"
 
+#include <cctype>
 #include <chrono>
+#include <string>
+#include <string_view>
 #include <thread>
 
 namespace dovask::testing {
@@ -78,36 +81,58 @@ const LoopCase loop_cases[] = {
 
 class FrameLoop : public WindowTest {};
 
-TEST_F(FrameLoop, KeySequencesAsEachUpdateSeesThem) {
-    for (const LoopCase& c : loop_cases) {
-        SCOPED_TRACE(c.name);
-        FrameLog log;
-        RecordingSimulation state;
-        state.log = &log;
-        state.next_frames.assign(c.frames.begin() + 1, c.frames.end());
-        console::Capture capture;
-        FrameworkBackend backend(320, 240);
-        ASSERT_TRUE(push_events(c.frames.front())) << SDL_GetError();
-        const RecordingSimulation final_state = std::move(backend).run(std::move(state));
-
-        std::vector<Seen> seen;
-        for (const ControllerState& k : log.keyboards) {
-            seen.push_back({k.dpad, k.a, k.b});
-        }
-        EXPECT_EQ(seen, c.seen);
-        std::string expected_calls;
-        for (std::size_t i = 0; i < c.seen.size(); ++i) {
-            expected_calls += "ud";
-        }
-        EXPECT_EQ(log.calls, expected_calls) << "the loop ends after the frame of the quit";
-        std::string expected_out;
-        for (int i = 0; i < c.quitting_lines; ++i) {
-            expected_out += "Quitting\n";
-        }
-        EXPECT_EQ(capture.out(), expected_out);
-        EXPECT_EQ(final_state.updates, static_cast<int>(c.seen.size()));
-    }
+void PrintTo(const LoopCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+// Each row in a test of its own, so that the rows, a window each, run side by side.
+class KeySequence : public WindowTest, public ::testing::WithParamInterface<LoopCase> {};
+
+TEST_P(KeySequence, AsEachUpdateSeesIt) {
+    const LoopCase& c = GetParam();
+    FrameLog log;
+    RecordingSimulation state;
+    state.log = &log;
+    state.next_frames.assign(c.frames.begin() + 1, c.frames.end());
+    console::Capture capture;
+    FrameworkBackend backend(320, 240);
+    ASSERT_TRUE(push_events(c.frames.front())) << SDL_GetError();
+    const RecordingSimulation final_state = std::move(backend).run(std::move(state));
+
+    std::vector<Seen> seen;
+    for (const ControllerState& k : log.keyboards) {
+        seen.push_back({k.dpad, k.a, k.b});
+    }
+    EXPECT_EQ(seen, c.seen);
+    std::string expected_calls;
+    for (std::size_t i = 0; i < c.seen.size(); ++i) {
+        expected_calls += "ud";
+    }
+    EXPECT_EQ(log.calls, expected_calls) << "the loop ends after the frame of the quit";
+    std::string expected_out;
+    for (int i = 0; i < c.quitting_lines; ++i) {
+        expected_out += "Quitting\n";
+    }
+    EXPECT_EQ(capture.out(), expected_out);
+    EXPECT_EQ(final_state.updates, static_cast<int>(c.seen.size()));
+}
+
+// The row's name as a test name: its words run together, each capitalised.
+std::string test_name(const ::testing::TestParamInfo<LoopCase>& info) {
+    std::string name;
+    bool word_start = true;
+    for (const char c : std::string_view(info.param.name)) {
+        if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
+            name += word_start ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+            word_start = false;
+        } else {
+            word_start = true;
+        }
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameLoop, KeySequence, ::testing::ValuesIn(loop_cases), test_name);
 
 TEST_F(FrameLoop, OnlyDpadAAndBOfTheKeyboardEverChange) {
     FrameLog log;

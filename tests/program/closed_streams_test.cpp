@@ -7,13 +7,27 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace tovrin::testing {
 namespace {
 
-class ClosedStreams : public GameProcessTest {
+struct ClosedCase {
+    const char* name;
+    std::vector<int> closed;
+};
+
+void PrintTo(const ClosedCase& c, std::ostream* os) {
+    *os << "closed:";
+    for (const int fd : c.closed) {
+        *os << " " << fd;
+    }
+}
+
+// Each set in a test of its own, so that the games run side by side.
+class ClosedStreamSet : public GameProcessTest, public ::testing::WithParamInterface<ClosedCase> {
 protected:
     // Starts the game with `closed` standard descriptors, uses the action once,
     // checks where descriptors 0 to 2 lead while it runs, then quits by Escape.
@@ -55,17 +69,15 @@ protected:
     }
 };
 
-TEST_F(ClosedStreams, EachLeadsToDevNullAndTheGameStillPlaysAndQuits) {
-    const std::vector<std::vector<int>> closed_sets = {{0}, {1}, {2}, {0, 1, 2}};
-    for (const auto& closed : closed_sets) {
-        std::string description = "closed:";
-        for (const int fd : closed) {
-            description += " " + std::to_string(fd);
-        }
-        SCOPED_TRACE(description);
-        play_and_quit(closed);
-    }
+TEST_P(ClosedStreamSet, LeadsToDevNullAndTheGameStillPlaysAndQuits) {
+    play_and_quit(GetParam().closed);
 }
+
+INSTANTIATE_TEST_SUITE_P(ClosedStreams, ClosedStreamSet,
+                         ::testing::Values(ClosedCase{"Input", {0}}, ClosedCase{"Output", {1}},
+                                           ClosedCase{"Error", {2}},
+                                           ClosedCase{"AllThree", {0, 1, 2}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tovrin::testing
