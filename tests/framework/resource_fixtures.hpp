@@ -3,8 +3,8 @@
 // bytes made in memory. No binary fixture is checked in.
 #pragma once
 
-#include "framework/resources.hpp"
 #include "files.hpp"
+#include "framework/resources.hpp"
 #include "temp_dir.hpp"
 
 #include <cstddef>
