@@ -37,7 +37,7 @@ void open_closed_standard_streams(const char* null_device) {
             message += "it took descriptor " + std::to_string(fd) + " instead of " +
                        std::to_string(target);
         }
-        fatal(std::move(message));
+        fatal(message);
     }
 }
 
