@@ -85,7 +85,8 @@ void PrintTo(const LoopCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-// Each row in a test of its own, so that the rows, a window each, run side by side.
+// Each row a test of its own, named when it fails; the suite's tests share one
+// process and its X server, one after another.
 class KeySequence : public WindowTest, public ::testing::WithParamInterface<LoopCase> {};
 
 TEST_P(KeySequence, AsEachUpdateSeesIt) {

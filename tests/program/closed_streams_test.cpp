@@ -26,7 +26,8 @@ void PrintTo(const ClosedCase& c, std::ostream* os) {
     }
 }
 
-// Each set in a test of its own, so that the games run side by side.
+// Each set a test of its own, named when it fails; the suite's tests share one
+// process and its X server, one after another.
 class ClosedStreamSet : public GameProcessTest, public ::testing::WithParamInterface<ClosedCase> {
 protected:
     // Starts the game with `closed` standard descriptors, uses the action once,

@@ -62,8 +62,8 @@ int count_x_error(Display*, XErrorEvent*) {
 }
 
 // Counts, rather than dies of, the X errors of the requests made on `display` while
-// it lives. SDL's own
-// handler is back in place after it, for requests on SDL's connection.
+// it lives. SDL's own handler is back in place after it, for requests on SDL's
+// connection.
 class ErrorTrap {
 public:
     explicit ErrorTrap(Display* display) : display_(display) {
