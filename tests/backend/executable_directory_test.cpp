@@ -4,13 +4,12 @@
 #include "child_process.hpp"
 #include "conf_toml.hpp"
 #include "deep_directories.hpp"
+#include "files.hpp"
 #include "temp_dir.hpp"
 #include "window_test.hpp"
 
 #include <fcntl.h>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -22,8 +21,11 @@ using test_support::ChildOptions;
 using test_support::ChildOutcome;
 using test_support::DirectoryFd;
 using test_support::make_deep_directory;
+using test_support::read_file;
 using test_support::run_child;
 using test_support::TempDir;
+using test_support::to_string;
+using test_support::write_file;
 using test_support::write_file_at;
 
 // This process's working directory moved to `directory` for the life of the scope:
@@ -47,11 +49,6 @@ private:
     int saved_;
 };
 
-std::string read_whole(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The probe opens a window on the test process's own display.
 class ExecutableDirectory : public test_support::WindowTest {};
 
@@ -59,15 +56,14 @@ TEST_F(ExecutableDirectory, OneThatCannotBeNamedIsNoLocationAndConfTomlIsStillFo
     const TempDir root;
     const std::filesystem::path deep = make_deep_directory(root.path(), 4096);
     const DirectoryFd directory(deep);
-    const std::string probe = read_whole(BACKEND_PROBE);
+    const std::string probe = to_string(read_file(BACKEND_PROBE));
     ASSERT_FALSE(probe.empty());
     write_file_at(directory, "backend_probe", probe, 0755);
     framework::WindowConfig from_file;
     from_file.title = "From conf.toml";
     from_file.width = 320;
     from_file.height = 240;
-    std::filesystem::create_directories(root.path() / "config/_");
-    std::ofstream(root.path() / "config/_/conf.toml") << test_support::conf_toml(from_file);
+    write_file(root.path() / "config/_/conf.toml", test_support::conf_toml(from_file));
 
     ChildOptions options;
     options.args = {"./backend_probe", "title"};

@@ -1,12 +1,12 @@
 #include "session.hpp"
 
 #include "spawn.hpp"
+#include "temp_dir.hpp"
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
@@ -43,11 +43,6 @@ Session session;
 
 int open_null() {
     return ::open("/dev/null", O_RDWR | O_CLOEXEC);
-}
-
-void reap(pid_t pid) {
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
 }
 
 // Waits up to `patience` for the process to end; false if it still runs.
@@ -156,11 +151,7 @@ std::expected<int, std::string> read_display_number(int fd) {
 } // namespace
 
 void begin_session() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tovrin-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp " + pattern + ": " + std::strerror(errno));
-    }
-    session.root = pattern;
+    session.root = make_temp_directory();
     start_keeper();
     remove_foreign_variables();
     const struct {

@@ -3,6 +3,7 @@
 // process killed in the middle leaves no server, child or directory behind.
 #include "child_process.hpp"
 #include "conf_toml.hpp"
+#include "files.hpp"
 #include "session.hpp"
 #include "temp_dir.hpp"
 #include "window_test.hpp"
@@ -127,8 +128,7 @@ TEST(SessionSurroundings, NothingOfTheCallersReachesAWindowTest) {
     players.icon = "/missing.png";
     const std::string conf = conf_toml(players);
     for (const char* dir : {".config/_", ".local/share/_"}) {
-        std::filesystem::create_directories(player.path() / dir);
-        std::ofstream(player.path() / dir / "conf.toml") << conf;
+        write_file(player.path() / dir / "conf.toml", conf);
     }
     ChildOptions options;
     options.args = {SESSION_PROBE, "surroundings"};

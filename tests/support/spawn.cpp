@@ -96,6 +96,11 @@ environment_with(const std::vector<std::pair<std::string, std::string>>& setting
     return entries;
 }
 
+void reap(pid_t pid) {
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
 pid_t spawn(const SpawnSpec& spec) {
     if (spec.args.empty()) {
         throw std::invalid_argument("spawn: no program");
@@ -126,8 +131,7 @@ pid_t spawn(const SpawnSpec& spec) {
     } while (got < 0 && errno == EINTR);
     ::close(report_read);
     if (got == sizeof error) {
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        reap(pid);
         throw std::runtime_error("cannot run " + args[0] + ": " + std::strerror(error));
     }
     return pid;

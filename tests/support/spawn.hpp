@@ -30,6 +30,9 @@ pid_t spawn(const SpawnSpec& spec);
 std::vector<std::string>
 environment_with(const std::vector<std::pair<std::string, std::string>>& settings);
 
+// Waits for the child `pid` to end and reaps it, through interrupted waits.
+void reap(pid_t pid);
+
 // A pipe whose ends are closed on exec, so no other child inherits them; throws on failure.
 std::pair<int, int> cloexec_pipe();
 

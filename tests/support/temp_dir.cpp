@@ -10,12 +10,12 @@
 
 namespace test_support {
 
-TempDir::TempDir() {
+std::filesystem::path make_temp_directory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tovrin-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("mkdtemp " + pattern + ": " + std::strerror(errno));
     }
-    path_ = pattern;
+    return pattern;
 }
 
 TempDir::~TempDir() {

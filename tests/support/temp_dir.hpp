@@ -6,10 +6,14 @@
 
 namespace test_support {
 
+// Makes a fresh, empty directory under the system's temporary directory and gives
+// its path. Throws std::runtime_error when it cannot.
+std::filesystem::path make_temp_directory();
+
 class TempDir {
 public:
     // Throws std::runtime_error when no directory can be made.
-    TempDir();
+    TempDir() : path_(make_temp_directory()) {}
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
