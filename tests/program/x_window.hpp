@@ -10,8 +10,9 @@
 #include <sys/types.h>
 
 // Xlib's own names, declared as Xlib does: its header is kept out of the tests,
-// whose names its macros (None, Bool, Status) would break.
-typedef struct _XDisplay Display;
+// whose names its macros (None, Bool, Status) would break. The struct's reserved
+// name is Xlib's.
+using Display = struct _XDisplay; // NOLINT(bugprone-reserved-identifier)
 struct SDL_Window;
 
 namespace tovrin::testing {

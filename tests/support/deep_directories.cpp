@@ -117,8 +117,8 @@ void remove_tree(const std::filesystem::path& path) {
     try {
         const DirectoryFd parent(path.parent_path());
         remove_entry_at(parent.get(), path.filename().c_str());
-    } catch (const std::runtime_error&) {
-        // Nothing there to remove.
+        // A parent that cannot be opened holds nothing to remove.
+    } catch (const std::runtime_error&) { // NOLINT(bugprone-empty-catch)
     }
 }
 
