@@ -58,7 +58,8 @@ struct Entity {
 
     // The per-frame rule: a player steps along its velocity, stopping short of every
     // other entity's circle, and its meters drain by the world's dt. Every other
-    // kind is left unchanged. Reads the world, writes only this entity.
+    // kind is left unchanged. Reads the world, writes only this entity. Defined in
+    // movement.cpp.
     void update(const World& world);
 
     friend bool operator==(const Entity&, const Entity&) = default;
