@@ -28,15 +28,10 @@ framework::Context create_context(framework::WindowConfig config) {
 FrameworkBackend::FrameworkBackend(std::uint32_t width, std::uint32_t height)
     : FrameworkBackend(window_config(width, height)) {}
 
-// Should the font fail, the context made before it is dropped as the failure
-// unwinds, which closes the window.
+// The font comes from the program's own bytes and opens no file, so it may come
+// before the standard streams are seen to; should it fail, no window has opened.
 FrameworkBackend::FrameworkBackend(framework::WindowConfig config)
-    : context(create_context(std::move(config))), keyboard(),
-      font(value_or_fatal(framework::Font::default_font())) {}
-
-FrameworkBackend::~FrameworkBackend() {
-    // Members would go in reverse order, the font first; the window closes first.
-    const framework::Context closing = std::move(context);
-}
+    : font(value_or_fatal(framework::Font::default_font())), keyboard(),
+      context(create_context(std::move(config))) {}
 
 } // namespace dovask::backend

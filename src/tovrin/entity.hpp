@@ -39,7 +39,8 @@ struct Water {
     friend bool operator==(const Water&, const Water&) = default;
 };
 
-// Tags 0 to 8 in this order. Copies are full copies (the player's hand included).
+// The kinds, indexed 0 (Player) to 8 (Water) in this order. Copies are full copies
+// (the player's hand included).
 using EntityKind = std::variant<Player, Prop1, Prop2, Prop3, Prop4, Prop5, Prop6, Prop7, Water>;
 
 struct Entity {

@@ -48,7 +48,7 @@ void draw_player_figure(const Player& player, R& renderer) {
     const float phase = player.age * 6.0f;
     const float sway = 0.7f * player.velocity.x;
 
-    dovask::TransformedRenderer<R> figure(renderer, dovask::scaling(static_cast<float>(3.0)));
+    dovask::TransformedRenderer<R> figure(renderer, dovask::scaling(3.0f));
     // The vertical offset goes onto the base corner first, then the horizontal one.
     const auto part = [&figure](Vec2 base, float vertical, float horizontal, float width,
                                 float height) {

@@ -30,20 +30,18 @@ public:
     // off for a benchmark. The game id and author are "_" as well.
     explicit FrameworkBackend(framework::WindowConfig config);
 
-    FrameworkBackend(FrameworkBackend&&) noexcept = default;
-    FrameworkBackend& operator=(FrameworkBackend&&) noexcept = default;
-    // The framework context goes first, closing the window, then the font.
-    ~FrameworkBackend();
-
     // Runs frames until a quit event or the release of Escape, then closes the window
     // and gives back the state as the last update left it. Consumes the backend.
     template <class State>
     requires Simulation<State, UpdateContext, DrawContext> State run(State state) &&;
 
 private:
-    framework::Context context;
-    ControllerState keyboard;
+    // Members are made in this order and dropped in the reverse one: the font is made
+    // before the window opens, and the context, declared last, closes the window
+    // before the font goes.
     framework::Font font;
+    ControllerState keyboard;
+    framework::Context context;
 };
 
 // Each frame: all pending events (the framework's handling first, then the key
