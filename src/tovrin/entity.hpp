@@ -1,6 +1,6 @@
 // Everything that stands on the field: a kind, with that kind's data, and a
-// position. The game creates one player and three ponds; the Prop kinds belong to
-// the vocabulary (they have a figure and block the player) but nothing creates them.
+// position. The game creates one player and three ponds; the Prop kinds are complete
+// (they have a figure and block the player), but nothing creates them yet.
 #pragma once
 
 #include "dovask/math.hpp"
