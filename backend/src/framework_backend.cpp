@@ -28,10 +28,15 @@ framework::Context create_context(framework::WindowConfig config) {
 FrameworkBackend::FrameworkBackend(std::uint32_t width, std::uint32_t height)
     : FrameworkBackend(window_config(width, height)) {}
 
-// The font comes from the program's own bytes and opens no file, so it may come
-// before the standard streams are seen to; should it fail, no window has opened.
+// Should the font fail, the context made before it is dropped as the failure
+// unwinds, which closes the window.
 FrameworkBackend::FrameworkBackend(framework::WindowConfig config)
-    : font(value_or_fatal(framework::Font::default_font())), keyboard(),
-      context(create_context(std::move(config))) {}
+    : context(create_context(std::move(config))), keyboard(),
+      font(value_or_fatal(framework::Font::default_font())) {}
+
+FrameworkBackend::~FrameworkBackend() {
+    // Moved out, the context is dropped here, before the members go.
+    const framework::Context closing = std::move(context);
+}
 
 } // namespace dovask::backend

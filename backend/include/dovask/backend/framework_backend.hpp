@@ -30,18 +30,22 @@ public:
     // off for a benchmark. The game id and author are "_" as well.
     explicit FrameworkBackend(framework::WindowConfig config);
 
+    FrameworkBackend(FrameworkBackend&&) noexcept = default;
+    FrameworkBackend& operator=(FrameworkBackend&&) noexcept = default;
+    // Drops the framework context first, which closes the window, then the font. The
+    // members keep the order in which they are made (a context that fails to open
+    // leaves no font made), so their reverse order alone would drop the font first.
+    ~FrameworkBackend();
+
     // Runs frames until a quit event or the release of Escape, then closes the window
     // and gives back the state as the last update left it. Consumes the backend.
     template <class State>
     requires Simulation<State, UpdateContext, DrawContext> State run(State state) &&;
 
 private:
-    // Members are made in this order and dropped in the reverse one: the font is made
-    // before the window opens, and the context, declared last, closes the window
-    // before the font goes.
-    framework::Font font;
-    ControllerState keyboard;
     framework::Context context;
+    ControllerState keyboard;
+    framework::Font font;
 };
 
 // Each frame: all pending events (the framework's handling first, then the key
