@@ -35,7 +35,7 @@ FrameworkBackend::FrameworkBackend(framework::WindowConfig config)
       font(value_or_fatal(framework::Font::default_font())) {}
 
 FrameworkBackend::~FrameworkBackend() {
-    // Members would go in reverse order, the font first; the window closes first.
+    // Moved out, the context is dropped here, before the members go.
     const framework::Context closing = std::move(context);
 }
 

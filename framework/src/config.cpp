@@ -121,12 +121,22 @@ std::optional<WindowConfig> parse_config(std::string_view toml_text) {
 }
 
 WindowConfig load_config(const Resources& resources, WindowConfig from_code) {
-    auto bytes = resources.read("/conf.toml", max_config_bytes);
-    if (!bytes || !*bytes) {
-        return from_code;
+    return load_config_naming_file(resources, std::move(from_code)).config;
+}
+
+LoadedConfig load_config_naming_file(const Resources& resources, WindowConfig from_code) {
+    constexpr std::string_view path = "/conf.toml";
+    auto found = resources.read_located(path, max_config_bytes);
+    if (!found || !*found) {
+        return {std::move(from_code), {}};
     }
-    const std::string_view text(reinterpret_cast<const char*>((*bytes)->data()), (*bytes)->size());
-    return parse_config(text).value_or(std::move(from_code));
+    const std::vector<std::byte>& bytes = (*found)->bytes;
+    std::optional<WindowConfig> parsed =
+        parse_config(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!parsed) {
+        return {std::move(from_code), {}};
+    }
+    return {std::move(*parsed), std::string(path) + " in " + (*found)->location.string()};
 }
 
 } // namespace framework

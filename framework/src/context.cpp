@@ -126,9 +126,15 @@ Result<void> check_gl_version() {
     return {};
 }
 
+// ", from <file>" after a configured value that a conf.toml gave, so that a message
+// about it names the file to change; nothing for the code's own record.
+std::string from_file(const std::string& config_file) {
+    return config_file.empty() ? "" : ", from " + config_file;
+}
+
 // Why no window could be made. Where a window without multisampling can be made, it
 // is the configured samples that the display cannot give.
-Error window_failure(const WindowConfig& config) {
+Error window_failure(const WindowConfig& config, const std::string& config_file) {
     const std::string reason = SDL_GetError();
     if (config.samples > 1) {
         WindowConfig single = config;
@@ -140,7 +146,8 @@ Error window_failure(const WindowConfig& config) {
         if (probe) {
             return failed("Creating the window: the display has no OpenGL visual with the "
                           "configured samples = " +
-                          std::to_string(config.samples) + " (" + reason + ")");
+                          std::to_string(config.samples) + from_file(config_file) + " (" + reason +
+                          ")");
         }
     }
     return failed("Creating the window: " + reason);
@@ -202,7 +209,8 @@ Result<Context> Context::create(WindowConfig config, std::string_view game_id,
         return std::unexpected(resources.error());
     }
     state->resources.emplace(std::move(*resources));
-    state->config = load_config(*state->resources, std::move(config));
+    LoadedConfig loaded = load_config_naming_file(*state->resources, std::move(config));
+    state->config = std::move(loaded.config);
     const WindowConfig& cfg = state->config;
 
     if (cfg.gl_major < required_gl_major ||
@@ -249,7 +257,7 @@ Result<Context> Context::create(WindowConfig config, std::string_view game_id,
         }
     }
     if (!state->window) {
-        return std::unexpected(window_failure(cfg));
+        return std::unexpected(window_failure(cfg, loaded.file));
     }
     SDL_Window* window = state->window.get();
     state->x_errors.watch(window);
@@ -257,9 +265,9 @@ Result<Context> Context::create(WindowConfig config, std::string_view game_id,
 
     state->gl_context = detail::GlContextHandle(SDL_GL_CreateContext(window));
     if (!state->gl_context) {
-        return std::unexpected(sdl_error("Creating the OpenGL " +
-                                         version_text(int(cfg.gl_major), int(cfg.gl_minor)) +
-                                         " core context (" + needs_gl + ")"));
+        return std::unexpected(
+            sdl_error("Creating the OpenGL " + version_text(int(cfg.gl_major), int(cfg.gl_minor)) +
+                      " core context" + from_file(loaded.file) + " (" + needs_gl + ")"));
     }
     detail::pin_gl_driver();
     if (auto ok = check_gl_version(); !ok) {

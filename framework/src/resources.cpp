@@ -36,6 +36,18 @@ std::filesystem::path executable_directory() {
     return directory;
 }
 
+// A read's outcome, with `location` attached to the bytes when it found some.
+Result<std::optional<LocatedBytes>> located_at(Result<std::optional<std::vector<std::byte>>> read,
+                                               const std::filesystem::path& location) {
+    if (!read) {
+        return std::unexpected(std::move(read.error()));
+    }
+    if (!*read) {
+        return std::nullopt;
+    }
+    return LocatedBytes{std::move(**read), location};
+}
+
 } // namespace
 
 Result<Resources> Resources::open(std::string_view game_id, std::string_view /*author*/) {
@@ -87,6 +99,18 @@ Result<Resources> Resources::open_at(const std::filesystem::path& exe_dir,
 
 Result<std::optional<std::vector<std::byte>>> Resources::read(std::string_view rooted_path,
                                                               std::size_t max_bytes) const {
+    auto located = read_located(rooted_path, max_bytes);
+    if (!located) {
+        return std::unexpected(std::move(located.error()));
+    }
+    if (!*located) {
+        return std::nullopt;
+    }
+    return std::move((*located)->bytes);
+}
+
+Result<std::optional<LocatedBytes>> Resources::read_located(std::string_view rooted_path,
+                                                            std::size_t max_bytes) const {
     if (!is_safe_rooted_path(rooted_path)) {
         std::string shown(rooted_path);
         std::replace(shown.begin(), shown.end(), '\0', '?');
@@ -105,13 +129,13 @@ Result<std::optional<std::vector<std::byte>>> Resources::read(std::string_view r
         if (*location) {
             auto found = read_regular_file(**location, relative, max_bytes);
             if (!found || *found) {
-                return found;
+                return located_at(std::move(found), directories_[index]);
             }
         }
         // An archive exists only beside the executable, after its resources directory.
         if (index == 0 && archive_ != nullptr) {
             if (auto in_archive = archive_->read(relative, max_bytes); !in_archive || *in_archive) {
-                return in_archive;
+                return located_at(std::move(in_archive), archive_->path());
             }
         }
     }

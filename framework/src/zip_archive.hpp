@@ -39,6 +39,9 @@ public:
     Result<std::optional<std::vector<std::byte>>> read(std::string_view name,
                                                        std::size_t max_bytes);
 
+    // The archive's file, as its directory and name were given to open.
+    const std::filesystem::path& path() const { return path_; }
+
 private:
     ZipArchive(std::filesystem::path path, zip* archive);
     Error entry_error(std::string_view name, std::string_view what) const;

@@ -28,7 +28,7 @@ enum class PaletteColor : std::uint8_t {
 dovask::ColorRgba to_rgba(PaletteColor color);
 
 // Nine variants; ButtonGreen and ButtonRed carry `bright`, the others ignore it
-// (it stays false). Spelled like the table: UiColor::DarkGrey,
+// (it stays false). Written like enumerators at the call sites: UiColor::DarkGrey,
 // UiColor::ButtonGreen(true).
 struct UiColor {
     enum class Tag : std::uint8_t {

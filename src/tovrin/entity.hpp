@@ -1,6 +1,6 @@
 // Everything that stands on the field: a kind, with that kind's data, and a
-// position. The game creates one player and three ponds; the Prop kinds belong to
-// the vocabulary (they have a figure and block the player) but nothing creates them.
+// position. The game creates one player and three ponds; the Prop kinds are complete
+// (they have a figure and block the player), but nothing creates them yet.
 #pragma once
 
 #include "dovask/math.hpp"
@@ -39,7 +39,8 @@ struct Water {
     friend bool operator==(const Water&, const Water&) = default;
 };
 
-// Tags 0 to 8 in this order. Copies are full copies (the player's hand included).
+// The kinds, indexed 0 (Player) to 8 (Water) in this order. Copies are full copies
+// (the player's hand included).
 using EntityKind = std::variant<Player, Prop1, Prop2, Prop3, Prop4, Prop5, Prop6, Prop7, Water>;
 
 struct Entity {
@@ -58,7 +59,8 @@ struct Entity {
 
     // The per-frame rule: a player steps along its velocity, stopping short of every
     // other entity's circle, and its meters drain by the world's dt. Every other
-    // kind is left unchanged. Reads the world, writes only this entity.
+    // kind is left unchanged. Reads the world, writes only this entity. Defined in
+    // movement.cpp.
     void update(const World& world);
 
     friend bool operator==(const Entity&, const Entity&) = default;

@@ -48,8 +48,9 @@ void draw_player_figure(const Player& player, R& renderer) {
     const float phase = player.age * 6.0f;
     const float sway = 0.7f * player.velocity.x;
 
-    dovask::TransformedRenderer<R> figure(renderer, dovask::scaling(static_cast<float>(3.0)));
-    // The vertical offset goes onto the base corner first, then the horizontal one.
+    dovask::TransformedRenderer<R> figure(renderer, dovask::scaling(3.0f));
+    // The vertical offset goes onto the base corner first, then the horizontal one: in
+    // this order on purpose, as float sums in another order may round differently.
     const auto part = [&figure](Vec2 base, float vertical, float horizontal, float width,
                                 float height) {
         const Vec2 top_left = base + Vec2{0.0f, vertical} + Vec2{horizontal, 0.0f};

@@ -75,19 +75,19 @@ public:
         }
         const Player player = world.player();
         if (const std::optional<Item> item = player.slot(player.selected_slot)) {
-            Layer hand(base, dovask::translation(hud_place(260.0, 220.0)));
+            Layer hand(base, dovask::translation(Vec2{260.0f, 220.0f}));
             tovrin::draw(*item, hand);
         }
         {
-            Layer place(base, dovask::translation(hud_place(280.0, 220.0)));
+            Layer place(base, dovask::translation(Vec2{280.0f, 220.0f}));
             hint_a.draw(place);
         }
         {
-            Layer place(base, dovask::translation(hud_place(300.0, 200.0)));
+            Layer place(base, dovask::translation(Vec2{300.0f, 200.0f}));
             hint_b.draw(place);
         }
         if (selector.menu_visible()) {
-            Layer centre(base, dovask::translation(hud_place(160.0, 120.0)));
+            Layer centre(base, dovask::translation(Vec2{160.0f, 120.0f}));
             draw_item_menu(selector, centre);
         }
         for (std::size_t i = 0; i < gauges.size(); ++i) {
@@ -99,11 +99,6 @@ public:
     }
 
 private:
-    // The heads-up places are written as doubles and used as f32.
-    static Vec2 hud_place(double x, double y) {
-        return Vec2{static_cast<float>(x), static_cast<float>(y)};
-    }
-
     // Eases the velocity a fifth of the way toward the held direction × 2 (only while
     // the action machine is Idle) or else toward its own unit vector, and keeps its
     // length at least 1.

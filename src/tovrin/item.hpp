@@ -1,5 +1,5 @@
 // What a hand slot holds. Only the bottle does anything when used; the axe and the
-// berries exist in the vocabulary but no rule of the game creates them.
+// berries are items too, but no rule of the game creates them yet.
 #pragma once
 
 #include <optional>
@@ -26,7 +26,9 @@ using Item = std::variant<Bottle, Axe, Berry>;
 // "Bottle(true)", "Bottle(false)", "Axe" or "Berry".
 std::string debug_text(const Item& item);
 
-// "None" for an empty slot, otherwise "Some(" + debug_text + ")".
+// "None" for an empty slot, otherwise "Some(" + debug_text + ")". Both texts are
+// kept exactly as they are: the game's messages show them ("Swapping None for
+// Some(Bottle(true))").
 std::string debug_text(const std::optional<Item>& slot);
 
 // The debug texts again, so test failures name the items.

@@ -21,7 +21,7 @@ template <dovask::Renderer R>
 void draw(const Item& item, R& renderer) {
     using dovask::ShapeMode;
     if (const auto* bottle = std::get_if<Bottle>(&item)) {
-        dovask::TransformedRenderer<R> icon(renderer, dovask::scaling(static_cast<float>(2.0)));
+        dovask::TransformedRenderer<R> icon(renderer, dovask::scaling(2.0f));
         const std::array<Vec2, 8> outline{
             Vec2{2, -6}, Vec2{2, -4},  Vec2{5, -3},  Vec2{5, 6},
             Vec2{-5, 6}, Vec2{-5, -3}, Vec2{-2, -4}, Vec2{-2, -6},

@@ -1,3 +1,5 @@
+// Using and selecting the hand's items: what an item does (apply) and the two World
+// operations that the action button leads to, use_selected_item and select_slot.
 #include "tovrin/item_use.hpp"
 
 #include "dovask/console.hpp"

@@ -1,3 +1,5 @@
+// Each entity's per-frame rule, Entity::update: the player's step, stopped short of
+// the other entities, and its meters running down.
 #include "dovask/math.hpp"
 #include "tovrin/entity.hpp"
 #include "tovrin/world.hpp"

@@ -2,6 +2,7 @@
 
 #include "tovrin/sine.hpp"
 
+#include <numbers>
 #include <utility>
 
 namespace tovrin {
@@ -18,8 +19,17 @@ std::ostream& operator<<(std::ostream& os, GaugeKind kind) {
     return os << "GaugeKind(?)";
 }
 
+namespace {
+
+// One turn in radians, 2 pi rounded to float: exactly the value that the gauges' rim
+// points, and so the golden frames, were made with.
+constexpr float full_turn = 2 * std::numbers::pi_v<float>;
+static_assert(full_turn == 6.2831855f);
+
+} // namespace
+
 dovask::Vec2 gauge_point(std::int32_t steps, float radius, std::int32_t i) {
-    const float step_angle = 6.2831855f / static_cast<float>(steps);
+    const float step_angle = full_turn / static_cast<float>(steps);
     const float angle = static_cast<float>(i) * step_angle;
     return dovask::Vec2{-(radius * sine(angle)), radius * cosine(angle)};
 }

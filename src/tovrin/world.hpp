@@ -37,9 +37,11 @@ public:
     bool facing_water() const;
 
     // Uses the item of the selected slot; one or two lines on standard error.
+    // Defined in item_use.cpp, beside what each item does.
     void use_selected_item();
 
-    // Makes `new_slot` the selected slot; one line on standard error.
+    // Makes `new_slot` the selected slot; one line on standard error. Defined in
+    // item_use.cpp.
     void select_slot(Direction new_slot);
 
     // Stores the frame's delta time, then updates every entity in ascending index

@@ -24,11 +24,11 @@ const DeltaCase delta_cases[] = {
     {"1.0005 s", 1'000'500'000ns, 1.0f},
     {"2.5 s", 2500ms, 2.5f},
     {"an hour and a millisecond", 3600s + 1ms, 3600.001f},
-    // Large counts of whole seconds lose the milliseconds in the f32 sum.
+    // Large counts of whole seconds lose the milliseconds in the float sum.
     {"2^25 s and a half", 33'554'432s + 500ms, 33'554'432.0f},
 };
 
-TEST(DeltaTime, WholeSecondsPlusWholeMillisecondsInF32) {
+TEST(DeltaTime, WholeSecondsPlusWholeMillisecondsInFloat) {
     for (const DeltaCase& c : delta_cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(to_delta_time(c.duration), c.expected);

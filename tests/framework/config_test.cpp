@@ -225,75 +225,93 @@ TEST(ConfigFile, DotsUpToTheLimitAreAccepted) {
     EXPECT_FALSE(parse_config(with_line("title", title)));
 }
 
-WindowConfig load(const Locations& at) {
+LoadedConfig load(const Locations& at) {
     auto opened = at.open();
     EXPECT_TRUE(opened) << opened.error().message;
-    return opened ? load_config(*opened, code_config()) : WindowConfig{};
+    return opened ? load_config_naming_file(*opened, code_config()) : LoadedConfig{};
 }
 
 TEST(ConfigFile, LoadedFromTheResourceLocations) {
     const std::string complete(complete_toml);
     const std::string incomplete = with_line("vsync", "");
     const std::string oversized = complete + "#" + std::string(max_config_bytes, 'x') + "\n";
+    // `taken_from` is the location whose file is in force; none where the code's is.
+    using Location = std::filesystem::path Locations::*;
     struct Case {
         std::string name;
         std::function<void(const Locations&)> place;
-        bool file_wins;
+        Location taken_from;
     };
+    const Location code = nullptr;
     const std::vector<Case> cases = {
-        {"no file anywhere", [](const Locations&) {}, false},
+        {"no file anywhere", [](const Locations&) {}, code},
         {"complete in resources",
-         [&](const Locations& at) { write_file(at.resources / "conf.toml", complete); }, true},
+         [&](const Locations& at) { write_file(at.resources / "conf.toml", complete); },
+         &Locations::resources},
         {"complete in resources.zip only",
          [&](const Locations& at) {
              write_file(at.archive, make_zip({{"conf.toml", to_bytes(complete), Method::Bzip2}}));
          },
-         true},
+         &Locations::archive},
+        {"complete in the data directory, another in config",
+         [&](const Locations& at) {
+             write_file(at.data / "conf.toml", complete);
+             write_file(at.config / "conf.toml", with_line("title", "title = \"config\""));
+         },
+         &Locations::data},
         {"complete in the config directory only",
-         [&](const Locations& at) { write_file(at.config / "conf.toml", complete); }, true},
+         [&](const Locations& at) { write_file(at.config / "conf.toml", complete); },
+         &Locations::config},
         {"incomplete in resources, complete in data: the first location wins",
          [&](const Locations& at) {
              write_file(at.resources / "conf.toml", incomplete);
              write_file(at.data / "conf.toml", complete);
          },
-         false},
+         code},
         {"incomplete in the archive, complete in data",
          [&](const Locations& at) {
              write_file(at.archive, make_zip({{"conf.toml", to_bytes(incomplete)}}));
              write_file(at.data / "conf.toml", complete);
          },
-         false},
+         code},
         {"malformed in data, complete in config",
          [&](const Locations& at) {
              write_file(at.data / "conf.toml", "[window");
              write_file(at.config / "conf.toml", complete);
          },
-         false},
+         code},
         {"oversized in resources",
-         [&](const Locations& at) { write_file(at.resources / "conf.toml", oversized); }, false},
+         [&](const Locations& at) { write_file(at.resources / "conf.toml", oversized); }, code},
         {"width out of range",
          [&](const Locations& at) {
              write_file(at.resources / "conf.toml", with_line("width", "width = 20000"));
          },
-         false},
+         code},
         {"a FIFO in place of conf.toml",
          [&](const Locations& at) {
              std::filesystem::create_directories(at.resources);
              ASSERT_EQ(::mkfifo((at.resources / "conf.toml").c_str(), 0600), 0);
              write_file(at.data / "conf.toml", complete);
          },
-         false},
+         code},
         {"a directory in place of conf.toml",
          [&](const Locations& at) {
              std::filesystem::create_directories(at.resources / "conf.toml");
          },
-         false},
+         code},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Locations at;
         c.place(at);
-        EXPECT_EQ(load(at), c.file_wins ? complete_config() : code_config());
+        const LoadedConfig loaded = load(at);
+        if (c.taken_from == code) {
+            EXPECT_EQ(loaded.config, code_config());
+            EXPECT_EQ(loaded.file, "");
+        } else {
+            EXPECT_EQ(loaded.config, complete_config());
+            EXPECT_EQ(loaded.file, "/conf.toml in " + (at.*c.taken_from).string());
+        }
     }
 }
 

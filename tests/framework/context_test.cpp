@@ -27,6 +27,7 @@ using test_support::ScopedEnv;
 using test_support::UserDirectories;
 using test_support::WindowTest;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 WindowConfig small_window() {
     return test_support::small_window("framework test");
@@ -249,13 +250,49 @@ TEST_F(Creation, MultisamplingAsConfigured) {
     EXPECT_EQ(samples, 4);
 }
 
-TEST_F(Creation, SamplesTheDisplayCannotGiveAreNamed) {
-    WindowConfig config = small_window();
-    config.samples = 16; // Mesa's software visuals stop at 4
-    auto made = Context::create(config, "_", "_");
-    ASSERT_FALSE(made);
-    EXPECT_THAT(made.error().message, HasSubstr("samples = 16"));
-    EXPECT_EQ(SDL_WasInit(0), 0u);
+// Values within conf.toml's ranges that Mesa's software renderer cannot give: its
+// visuals stop at 4 samples and its core contexts at OpenGL 4.5. The message names
+// the value, and the conf.toml it came from when it came from one.
+TEST_F(Creation, ValuesTheDisplayCannotGiveAreNamedWithTheirFile) {
+    struct Case {
+        std::string name;
+        std::function<void(WindowConfig&)> ask;
+        bool in_conf_toml;
+        std::string fragment;
+    };
+    const auto samples_16 = [](WindowConfig& c) { c.samples = 16; };
+    const auto opengl_4_6 = [](WindowConfig& c) {
+        c.gl_major = 4;
+        c.gl_minor = 6;
+    };
+    const std::vector<Case> cases = {
+        {"samples = 16 in the code", samples_16, false, "samples = 16"},
+        {"samples = 16 in conf.toml", samples_16, true, "samples = 16"},
+        {"OpenGL 4.6 in the code", opengl_4_6, false, "OpenGL 4.6 core context"},
+        {"OpenGL 4.6 in conf.toml", opengl_4_6, true, "OpenGL 4.6 core context"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDirectories user;
+        WindowConfig asked = small_window();
+        c.ask(asked);
+        WindowConfig from_code = small_window();
+        if (c.in_conf_toml) {
+            testing::write_file(user.config_dir() / "conf.toml", test_support::conf_toml(asked));
+        } else {
+            from_code = asked;
+        }
+        auto made = Context::create(from_code, "_", "_");
+        ASSERT_FALSE(made);
+        const std::string named_file = "from /conf.toml in " + user.config_dir().string();
+        EXPECT_THAT(made.error().message, HasSubstr(c.fragment));
+        if (c.in_conf_toml) {
+            EXPECT_THAT(made.error().message, HasSubstr(named_file));
+        } else {
+            EXPECT_THAT(made.error().message, Not(HasSubstr("conf.toml")));
+        }
+        EXPECT_EQ(SDL_WasInit(0), 0u);
+    }
 }
 
 // The X display and window behind an SDL window.

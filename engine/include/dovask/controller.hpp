@@ -91,6 +91,8 @@ private:
 
 // A snapshot of one controller. Fixed size, no heap storage: every copy is a plain
 // field-by-field copy. The aux fields are carried but never set or read.
+// The order is kept on purpose: each aux slot is reserved in its place among the
+// named controls, so giving one a meaning later moves no other field.
 struct ControllerState {
     Vec2 left_stick{0.0f, 0.0f};
     ButtonState aux_button_1 = ButtonState::Released;

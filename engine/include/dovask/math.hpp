@@ -12,11 +12,11 @@ namespace dovask {
 // A 2D vector or point in view units; y grows downwards on screen.
 using Vec2 = glm::vec2;
 
-// A 3 x 3 transform of 2D points. glm is column-major: entry m[r][c] of the usual
-// row-and-column notation is `transform[c][r]` here.
+// A 3 x 3 transform of 2D points, column-major as glm stores it: transform[c][r] is
+// the entry in column c and row r.
 using Transform = glm::mat3;
 
-// Euclidean length, sqrt(x * x + y * y) in f32.
+// Euclidean length, sqrt(x * x + y * y) in float.
 inline float length(Vec2 v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
 }

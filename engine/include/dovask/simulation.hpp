@@ -16,7 +16,7 @@ using ControllerId = std::uint32_t;
 
 // The frame's inputs, as a game's update reads them from its update context; during
 // one update call a model answers:
-//   delta_time()          f32 seconds of the last frame, millisecond resolution
+//   delta_time()          seconds of the last frame as a float, to the millisecond
 //   controllers()         the ids to read, the keyboard (0) first
 //   controller_state(id)  a fresh copy of that controller's state
 // Tests drive the game with a scripted model; the program with the backend's

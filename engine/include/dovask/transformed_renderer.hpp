@@ -18,10 +18,12 @@ class TransformedRenderer {
 public:
     TransformedRenderer(Inner& inner, Transform transform) : inner(inner), transform(transform) {}
 
-    // q = L p + t, then divided by n = m[2][0] x + m[2][1] y + m[2][2] unless n
-    // compares equal to zero (either sign; a NaN divisor does divide).
+    // The transform applied to (p.x, p.y, 1), with m[c][r] the entry in column c and
+    // row r as glm stores it: rows 0 and 1 give q, row 2 a divisor n, and q is divided
+    // by n unless n compares equal to zero (either sign; a NaN divisor does divide).
+    // Each sum is taken left to right as written, so every build rounds alike.
     Vec2 transform_point(Vec2 p) const {
-        const Transform& m = transform; // m[c][r]: column first
+        const Transform& m = transform;
         const float n = m[0][2] * p.x + m[1][2] * p.y + m[2][2];
         const Vec2 q{m[0][0] * p.x + m[1][0] * p.y + m[2][0],
                      m[0][1] * p.x + m[1][1] * p.y + m[2][1]};

@@ -47,4 +47,16 @@ std::optional<WindowConfig> parse_config(std::string_view toml_text);
 // otherwise `from_code` unchanged. Never fails.
 WindowConfig load_config(const Resources& resources, WindowConfig from_code);
 
+// The configuration in force and where it came from, so that a message about a value
+// the display refuses can name the file to change.
+struct LoadedConfig {
+    WindowConfig config;
+    // "/conf.toml in <location>" when the file replaced the code's record; empty when
+    // the code's record is in force.
+    std::string file;
+};
+
+// As load_config, naming the conf.toml that was taken.
+LoadedConfig load_config_naming_file(const Resources& resources, WindowConfig from_code);
+
 } // namespace framework

@@ -26,10 +26,11 @@ public:
     // (with vsync on, presents that the display does not pace keep its refresh rate
     // by themselves), sets the icon when one is configured, opens the default audio
     // output device and every game controller connected now. Any failure names what
-    // failed and why, and leaves SDL shut down; an X error on the window's display is
-    // one (until the context is dropped, it makes Graphics::present fail instead of
-    // ending the program). While another context lives it fails at once, touching
-    // neither SDL nor files.
+    // failed and why (samples or an OpenGL version that the display cannot give, with
+    // the conf.toml they came from), and leaves SDL shut down; an X error on the
+    // window's display is one (until the context is dropped, it makes
+    // Graphics::present fail instead of ending the program). While another context
+    // lives it fails at once, touching neither SDL nor files.
     static Result<Context> create(WindowConfig config, std::string_view game_id,
                                   std::string_view author);
 

@@ -17,6 +17,13 @@ namespace framework {
 
 class ZipArchive;
 
+// A resource's bytes and the location that held them: a directory searched, or the
+// path of resources.zip.
+struct LocatedBytes {
+    std::vector<std::byte> bytes;
+    std::filesystem::path location;
+};
+
 class Resources {
 public:
     // <exe dir>/resources, <exe dir>/resources.zip, $XDG_DATA_HOME (or ~/.local/share)
@@ -40,6 +47,9 @@ public:
     // read. Callable from any thread: archive reads are serialised.
     Result<std::optional<std::vector<std::byte>>> read(std::string_view rooted_path,
                                                        std::size_t max_bytes) const;
+    // The same, with the location the bytes came from, for messages that name the file.
+    Result<std::optional<LocatedBytes>> read_located(std::string_view rooted_path,
+                                                     std::size_t max_bytes) const;
 
     // The directories searched, in order (the archive excluded); for messages and tests.
     const std::vector<std::filesystem::path>& directories() const { return directories_; }

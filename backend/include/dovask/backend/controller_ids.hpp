@@ -18,12 +18,13 @@ inline constexpr ControllerId keyboard_id = 0;
 // Listing stops at this instance id, so at most four game controllers are listed.
 inline constexpr SDL_JoystickID last_listed_instance_id = 3;
 
-// i + 1 as a signed 32-bit sum (no overflow for the listed ids).
+// A game controller's id: its instance id + 1, added in SDL's signed type, which the
+// listed instance ids (0 to 3) cannot overflow.
 constexpr ControllerId to_controller_id(SDL_JoystickID instance_id) {
     return static_cast<ControllerId>(instance_id + 1);
 }
 
-// k - 1, for a game controller's id; the keyboard has no instance id.
+// The instance id behind game controller id k: k - 1. The keyboard has none.
 constexpr SDL_JoystickID to_instance_id(ControllerId id) {
     assert(id != keyboard_id && "the keyboard has no joystick instance id");
     return static_cast<SDL_JoystickID>(id - 1);

@@ -1,5 +1,5 @@
-// A frame's duration as the game's delta time: seconds in f32 with millisecond
-// resolution. The part below a millisecond is dropped, never rounded up, so a
+// A frame's duration as the game's delta time: seconds as a float, to the
+// millisecond. The part below a millisecond is dropped, never rounded up, so a
 // frame of 16.9 ms gives 0.016.
 #pragma once
 
@@ -7,7 +7,8 @@
 
 namespace dovask::backend {
 
-// Whole seconds as f32, plus the whole milliseconds below one second / 1000 in f32.
+// Whole seconds as a float, plus the whole milliseconds below one second divided by
+// 1000, in float arithmetic throughout: the game's delta time is a float.
 // `duration` is not negative (it comes from a steady clock).
 float to_delta_time(std::chrono::nanoseconds duration);
 

@@ -28,13 +28,13 @@ public:
     DrawContext(framework::Context context, framework::Font font)
         : context(std::move(context)), font(std::move(font)) {}
 
-    // Background colour := to_rgba(color), then the whole view is cleared to it.
+    // Makes to_rgba(color) the background colour and clears the whole view to it.
     template <ColorSource C>
     void clear(C color) {
         clear_rgba(to_rgba(color));
     }
-    // Current draw colour := to_rgba(color), for everything drawn until the next
-    // set_color; it carries over into later frames.
+    // Makes to_rgba(color) the colour of everything drawn until the next set_color;
+    // it carries over into later frames.
     template <ColorSource C>
     void set_color(C color) {
         set_color_rgba(to_rgba(color));

@@ -32,7 +32,9 @@ public:
 
     FrameworkBackend(FrameworkBackend&&) noexcept = default;
     FrameworkBackend& operator=(FrameworkBackend&&) noexcept = default;
-    // The framework context goes first, closing the window, then the font.
+    // Drops the framework context first, which closes the window, then the font. The
+    // members keep the order in which they are made (a context that fails to open
+    // leaves no font made), so their reverse order alone would drop the font first.
     ~FrameworkBackend();
 
     // Runs frames until a quit event or the release of Escape, then closes the window
