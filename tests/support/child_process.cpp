@@ -35,17 +35,17 @@ ChildProcess::ChildProcess(const ChildOptions& options) : program_(options.args.
     const auto [err_read, err_write] = cloexec_pipe();
     const int null_fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 
-    SpawnSpec spec;
-    spec.args = options.args;
-    spec.env = environment_with(options.env);
-    spec.descriptors = {
+    SpawnOptions spawning;
+    spawning.args = options.args;
+    spawning.env = environment_with(options.env);
+    spawning.descriptors = {
         {STDIN_FILENO, null_fd}, {STDOUT_FILENO, out_write}, {STDERR_FILENO, err_write}};
-    std::erase_if(spec.descriptors, [&](const auto& d) { return closes(options, d.first); });
-    spec.closed = options.closed_descriptors;
+    std::erase_if(spawning.descriptors, [&](const auto& d) { return closes(options, d.first); });
+    spawning.closed = options.closed_descriptors;
     out_fd_ = out_read;
     err_fd_ = err_read;
     try {
-        pid_ = spawn(spec);
+        pid_ = spawn(spawning);
     } catch (...) {
         for (const int fd : {out_read, out_write, err_read, err_write, null_fd}) {
             ::close(fd);
@@ -152,7 +152,7 @@ ChildOutcome ChildProcess::wait(std::chrono::seconds timeout) {
             ended = reap(0, status);
         }
     }
-    // Everything the child wrote is in the pipes now. A process it started may still
+    // Everything the child wrote is in the pipes now. A process it spawning may still
     // hold them open, so read what is there rather than up to the end.
     for (int fd : {out_fd_, err_fd_}) {
         if (fd >= 0) {

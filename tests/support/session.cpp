@@ -78,13 +78,13 @@ void remove_foreign_variables() {
 void start_keeper() {
     const auto [read_end, write_end] = cloexec_pipe();
     const int null_fd = open_null();
-    SpawnSpec spec;
-    spec.args = {"/bin/sh", "-c", "read -r _; exec rm -rf -- \"$0\"", session.root.string()};
-    spec.env = environment_with({});
-    spec.descriptors = {{0, read_end}, {1, null_fd}, {2, null_fd}};
-    spec.dies_with_parent = false;
+    SpawnOptions options;
+    options.args = {"/bin/sh", "-c", "read -r _; exec rm -rf -- \"$0\"", session.root.string()};
+    options.env = environment_with({});
+    options.descriptors = {{0, read_end}, {1, null_fd}, {2, null_fd}};
+    options.dies_with_parent = false;
     try {
-        session.keeper = spawn(spec);
+        session.keeper = spawn(options);
     } catch (...) {
         for (const int fd : {read_end, write_end, null_fd}) {
             ::close(fd);
@@ -209,15 +209,15 @@ std::expected<void, std::string> use_own_display() {
     const int null_fd = open_null();
     const int log_fd =
         ::open((session.root / "xvfb.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    SpawnSpec spec;
+    SpawnOptions options;
     // -noreset: the server stays up when its last client leaves, as each test's does.
-    spec.args = {TEST_SUPPORT_XVFB, "-displayfd", "3",   "-screen", "0",
-                 "1280x1024x24",    "-nolisten",  "tcp", "-noreset"};
-    spec.env = environment_with({});
-    spec.descriptors = {{0, null_fd}, {1, log_fd}, {2, log_fd}, {3, write_end}};
+    options.args = {TEST_SUPPORT_XVFB, "-displayfd", "3",   "-screen", "0",
+                    "1280x1024x24",    "-nolisten",  "tcp", "-noreset"};
+    options.env = environment_with({});
+    options.descriptors = {{0, null_fd}, {1, log_fd}, {2, log_fd}, {3, write_end}};
     std::expected<int, std::string> display = std::unexpected(std::string());
     try {
-        session.server = spawn(spec);
+        session.server = spawn(options);
         ::close(write_end);
         display = read_display_number(read_end);
     } catch (const std::exception& e) {

@@ -10,7 +10,10 @@
 
 namespace test_support {
 
-struct SpawnSpec {
+// How spawn starts a program: its whole environment and its descriptors, exactly.
+// ChildOptions (child_process.hpp) says what a test wants of a child whose output it
+// reads, and ChildProcess turns it into these.
+struct SpawnOptions {
     std::vector<std::string> args; // args[0] is the program's path
     std::vector<std::string> env;  // the child's whole environment, "NAME=value" each
     // Descriptors of this process set as the child's: {child's number, ours}.
@@ -23,7 +26,7 @@ struct SpawnSpec {
 // Starts the program and gives its process id; throws std::runtime_error naming the
 // program when it cannot be started. The death signal follows the calling thread, so
 // call this from the thread that lives as long as the child should (the test's own).
-pid_t spawn(const SpawnSpec& spec);
+pid_t spawn(const SpawnOptions& options);
 
 // This process's environment with each of `settings` set on top, in order: of two
 // settings of one name, the later wins.
