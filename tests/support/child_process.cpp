@@ -1,5 +1,6 @@
 #include "child_process.hpp"
 
+#include "poll_until.hpp"
 #include "spawn.hpp"
 
 #include <algorithm>
@@ -117,14 +118,18 @@ void ChildProcess::read_some(std::chrono::milliseconds timeout) {
 }
 
 bool ChildProcess::wait_for_err(std::string_view marker, std::chrono::seconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (err_.find(marker) == std::string::npos) {
-        if (std::chrono::steady_clock::now() > deadline || err_fd_ < 0) {
-            return false;
-        }
-        read_some(std::chrono::milliseconds(100));
-    }
-    return true;
+    const auto seen = [&] { return err_.find(marker) != std::string::npos; };
+    // Each read waits up to 0.1 s for more; a stream that has ended brings no more.
+    poll_until(
+        timeout,
+        [&] {
+            if (!seen() && err_fd_ >= 0) {
+                read_some(std::chrono::milliseconds(100));
+            }
+            return seen() || err_fd_ < 0;
+        },
+        std::chrono::milliseconds(0));
+    return seen();
 }
 
 void ChildProcess::close_out() {
@@ -138,19 +143,21 @@ void ChildProcess::send(int signal) {
 }
 
 ChildOutcome ChildProcess::wait(std::chrono::seconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
     int status = 0;
-    bool ended = pid_ < 0;
-    while (!ended) {
-        read_some(std::chrono::milliseconds(20));
-        ended = reap(WNOHANG, status);
-        if (!ended && std::chrono::steady_clock::now() > deadline) {
-            ADD_FAILURE() << program_ << " did not end within " << timeout.count()
-                          << " s and was killed; its standard error so far:\n"
-                          << err_;
-            ::kill(pid_, SIGKILL);
-            ended = reap(0, status);
-        }
+    // Each read waits up to 20 ms for output, which the child may need read to go on.
+    const bool ended = pid_ < 0 || poll_until(
+                                       timeout,
+                                       [&] {
+                                           read_some(std::chrono::milliseconds(20));
+                                           return reap(WNOHANG, status);
+                                       },
+                                       std::chrono::milliseconds(0));
+    if (!ended) {
+        ADD_FAILURE() << program_ << " did not end within " << timeout.count()
+                      << " s and was killed; its standard error so far:\n"
+                      << err_;
+        ::kill(pid_, SIGKILL);
+        reap(0, status);
     }
     // Everything the child wrote is in the pipes now. A process it spawning may still
     // hold them open, so read what is there rather than up to the end.

@@ -1,5 +1,6 @@
 #include "session.hpp"
 
+#include "poll_until.hpp"
 #include "spawn.hpp"
 #include "temp_dir.hpp"
 
@@ -13,7 +14,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -45,19 +45,15 @@ int open_null() {
     return ::open("/dev/null", O_RDWR | O_CLOEXEC);
 }
 
-// Waits up to `patience` for the process to end; false if it still runs.
+// Waits up to `patience` for the child to end; false if it still runs.
 bool reaped_within(pid_t pid, std::chrono::milliseconds patience) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    for (;;) {
-        const pid_t done = ::waitpid(pid, nullptr, WNOHANG);
-        if (done == pid || (done < 0 && errno != EINTR)) {
-            return true;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    return poll_until(
+        patience,
+        [&] {
+            const pid_t done = ::waitpid(pid, nullptr, WNOHANG);
+            return done == pid || (done < 0 && errno != EINTR);
+        },
+        std::chrono::milliseconds(5));
 }
 
 void remove_foreign_variables() {

@@ -4,6 +4,7 @@
 #include "child_process.hpp"
 #include "conf_toml.hpp"
 #include "files.hpp"
+#include "poll_until.hpp"
 #include "session.hpp"
 #include "temp_dir.hpp"
 #include "window_test.hpp"
@@ -16,7 +17,6 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -71,19 +71,6 @@ std::vector<std::string> descriptor_targets(pid_t pid) {
         targets.push_back(std::filesystem::read_symlink(entry.path(), error).string());
     }
     return targets;
-}
-
-// Whether `done` holds within `patience`, asked every 20 ms.
-template <class Done>
-bool within(std::chrono::seconds patience, Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
 }
 
 // The value of a "name=value" line.
@@ -173,9 +160,9 @@ TEST(SessionEnd, AKilledTestProcessTakesItsServerChildAndDirectoriesAlong) {
     probe.send(SIGKILL);
     const ChildOutcome outcome = probe.wait();
     EXPECT_EQ(outcome.signal, SIGKILL);
-    EXPECT_TRUE(within(30s, [&] { return !running(server); })) << "server " << server;
-    EXPECT_TRUE(within(30s, [&] { return !running(child); })) << "child " << child;
-    EXPECT_TRUE(within(30s, [&] { return !std::filesystem::exists(directory); })) << directory;
+    EXPECT_TRUE(poll_until(30s, [&] { return !running(server); })) << "server " << server;
+    EXPECT_TRUE(poll_until(30s, [&] { return !running(child); })) << "child " << child;
+    EXPECT_TRUE(poll_until(30s, [&] { return !std::filesystem::exists(directory); })) << directory;
 
     // Whatever the outcome, this test leaves nothing behind.
     for (const pid_t pid : {server, child}) {
