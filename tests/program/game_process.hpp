@@ -18,10 +18,15 @@
 
 namespace tovrin::testing {
 
+using test_support::capture_window;
 using test_support::ChildOptions;
 using test_support::ChildOutcome;
 using test_support::ChildProcess;
+using test_support::find_window;
+using test_support::request_close;
 using test_support::run_child;
+using test_support::XWindow;
+using test_support::XWindowTest;
 using namespace std::chrono_literals;
 
 using test_support::poll_interval;

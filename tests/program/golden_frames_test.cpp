@@ -26,6 +26,7 @@ using dovask::OptionalDirection;
 using dovask::backend::DrawContext;
 using dovask::backend::value_or_fatal;
 using dovask::testing::ScriptedContext;
+using test_support::capture_window;
 using test_support::Difference;
 using test_support::Image;
 using test_support::read_png;
