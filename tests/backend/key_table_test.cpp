@@ -1,5 +1,5 @@
-#include "controller_printing.hpp"
 #include "dovask/backend/key_table.hpp"
+#include "engine_printing.hpp"
 #include "sdl_events.hpp"
 
 #include <gtest/gtest.h>

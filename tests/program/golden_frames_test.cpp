@@ -5,6 +5,7 @@
 #include "dovask/backend/draw_context.hpp"
 #include "dovask/backend/framework_result.hpp"
 #include "dovask/console.hpp"
+#include "engine_printing.hpp"
 #include "image.hpp"
 #include "screen_checks.hpp"
 #include "scripted_context.hpp"
