@@ -2,16 +2,13 @@
 // scripted updates with a fixed delta time, drawn through the backend's draw
 // context on a real window, read back and compared with the committed PNGs.
 // TOVRIN_UPDATE_GOLDEN=1 rewrites the PNGs from what is drawn now.
-#include "dovask/backend/draw_context.hpp"
-#include "dovask/backend/framework_result.hpp"
 #include "dovask/console.hpp"
+#include "draw_context_fixture.hpp"
 #include "engine_printing.hpp"
 #include "image.hpp"
 #include "screen_checks.hpp"
 #include "scripted_context.hpp"
 #include "tovrin/game_state.hpp"
-#include "window_test.hpp"
-#include "x_window.hpp"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -24,15 +21,11 @@ namespace {
 using dovask::ButtonState;
 using dovask::Direction;
 using dovask::OptionalDirection;
-using dovask::backend::DrawContext;
-using dovask::backend::value_or_fatal;
 using dovask::testing::ScriptedContext;
-using test_support::capture_window;
 using test_support::Difference;
+using test_support::DrawContextTest;
 using test_support::Image;
 using test_support::read_png;
-using test_support::small_window;
-using test_support::WindowTest;
 using test_support::write_png;
 
 constexpr int view_width = 320;
@@ -49,27 +42,21 @@ bool updating_golden() {
     return update != nullptr && std::string(update) == "1";
 }
 
-// A 320 x 240 window titled "t" (vsync off, so presents do not wait), with a draw
-// context made around it for each frame, on the test process's own display and
-// with its empty per-user directories: no conf.toml of the developer's changes the
-// picture.
-class GoldenFrames : public WindowTest {
+// A 320 x 240 window titled "t", as the game's, with a draw context around it
+// (draw_context_fixture.hpp).
+class GoldenFrames : public DrawContextTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        context.emplace(value_or_fatal(framework::Context::create(small_window("t"), "_", "_")));
-        font.emplace(value_or_fatal(framework::Font::default_font()));
-    }
+    GoldenFrames() : DrawContextTest("t") {}
 
     // Draws the state as the frame loop does and reads back the frame it presented.
     Image draw_frame(const GameState& state) {
-        DrawContext draw(std::move(*context), *font);
-        state.draw(draw);
-        context.emplace(std::move(draw).take_context());
-        return read_window();
+        state.draw(*draw);
+        std::optional<Image> shot = shown_picture();
+        if (!shot) {
+            ADD_FAILURE() << "the window could not be read back";
+            return Image(0, 0);
+        }
+        return *std::move(shot);
     }
 
     // Compares the frame with golden/<name>.png, or writes that file when updating.
@@ -110,21 +97,6 @@ protected:
         ctx.state().dpad = dpad;
         ctx.state().a = a;
     }
-
-private:
-    // The window's picture as the X server shows it, read through SDL's own
-    // connection so that the presented frame has reached the server first.
-    Image read_window() const {
-        std::optional<Image> shot = capture_window(context->window());
-        if (!shot) {
-            ADD_FAILURE() << "the window could not be read back";
-            return Image(0, 0);
-        }
-        return *std::move(shot);
-    }
-
-    std::optional<framework::Context> context;
-    std::optional<framework::Font> font;
 };
 
 const OptionalDirection no_direction = OptionalDirection::none();
