@@ -1,7 +1,7 @@
 // Whole frames of the game as a player sees them: the real game state, driven by
 // scripted updates with a fixed delta time, drawn through the backend's draw
 // context on a real window, read back and compared with the committed PNGs.
-// TOVRIN_UPDATE_GOLDEN=1 rewrites the PNGs from what is drawn now.
+// TOVRIN_UPDATE_GOLDEN=1 rewrites the PNGs of the frames that differ from them.
 #include "dovask/console.hpp"
 #include "draw_context_fixture.hpp"
 #include "engine_printing.hpp"
@@ -42,6 +42,29 @@ bool updating_golden() {
     return update != nullptr && std::string(update) == "1";
 }
 
+// Whether the frame matches the golden picture read from `golden` within the
+// tolerance; the message says how it does not.
+::testing::AssertionResult matches(const Image& frame, const std::optional<Image>& expected,
+                                   const std::filesystem::path& golden) {
+    if (!expected) {
+        return ::testing::AssertionFailure()
+               << golden << " is missing; TOVRIN_UPDATE_GOLDEN=1 writes it";
+    }
+    if (expected->width() != frame.width() || expected->height() != frame.height()) {
+        return ::testing::AssertionFailure()
+               << golden << " is " << expected->width() << " x " << expected->height()
+               << " pixels, the frame " << frame.width() << " x " << frame.height();
+    }
+    const Difference difference = compare(frame, *expected, channel_tolerance);
+    if (difference.pixels > pixels_allowed_over) {
+        return ::testing::AssertionFailure()
+               << golden.filename() << ": " << difference.pixels << " pixels differ by more than "
+               << channel_tolerance << " per channel, the first at (" << difference.first_x << ", "
+               << difference.first_y << "), at most by " << difference.worst;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // A 320 x 240 window titled "t", as the game's, with a draw context around it
 // (draw_context_fixture.hpp).
 class GoldenFrames : public DrawContextTest {
@@ -59,27 +82,22 @@ protected:
         return *std::move(shot);
     }
 
-    // Compares the frame with golden/<name>.png, or writes that file when updating.
-    // A frame that differs is saved as <name>.actual.png in the working directory.
+    // Compares the frame with golden/<name>.png. A frame that differs is saved as
+    // <name>.actual.png in the working directory or, when updating, written over the
+    // golden file. A frame within the tolerance leaves its file as it is, so that
+    // updating with no change to the picture changes no file.
     void expect_golden(const Image& frame, const std::string& name) {
+        ASSERT_EQ(frame.width(), view_width) << name << ": the window read back";
+        ASSERT_EQ(frame.height(), view_height) << name << ": the window read back";
         const std::filesystem::path golden =
             std::filesystem::path(TOVRIN_GOLDEN_DIR) / (name + ".png");
-        if (updating_golden()) {
+        const ::testing::AssertionResult same = matches(frame, read_png(golden), golden);
+        if (!same && updating_golden()) {
             ASSERT_TRUE(write_png(golden, frame)) << golden;
             return;
         }
-        const std::optional<Image> expected = read_png(golden);
-        ASSERT_TRUE(expected) << golden << " is missing; TOVRIN_UPDATE_GOLDEN=1 writes it";
-        ASSERT_EQ(expected->width(), view_width);
-        ASSERT_EQ(expected->height(), view_height);
-        ASSERT_EQ(frame.width(), view_width) << name << ": the window read back";
-        ASSERT_EQ(frame.height(), view_height) << name << ": the window read back";
-        const Difference difference = compare(frame, *expected, channel_tolerance);
-        EXPECT_LE(difference.pixels, pixels_allowed_over)
-            << name << ": " << difference.pixels << " pixels differ by more than "
-            << channel_tolerance << " per channel, the first at (" << difference.first_x << ", "
-            << difference.first_y << "), at most by " << difference.worst;
-        if (difference.pixels > pixels_allowed_over) {
+        EXPECT_TRUE(same);
+        if (!same) {
             write_png(name + ".actual.png", frame);
         }
     }
