@@ -69,16 +69,61 @@ void remove_foreign_variables() {
     }
 }
 
-// A small shell that waits for this process to end, however it ends, and then
-// removes the session's directories: a crash or SIGKILL of the test leaves none.
+// Where the session names its X server for the keeper: "<pid> <start time>".
+std::filesystem::path server_file() {
+    return session.root / "server";
+}
+
+// The keeper: waits for this process to end, however it ends (its standard input,
+// the reading end of a pipe only this process writes to, reaches its end), and then
+// removes the session's directories, so a crash or SIGKILL of the test leaves none.
+// The X server gets SIGTERM from the kernel as this process ends and removes its
+// socket and lock file itself; one still running after 10 s is killed. A process is
+// known by its id and start time, since the id of a server that has ended may be
+// another process's by then.
+constexpr const char* keeper_script = R"sh(read -r _
+root=$0
+started() {
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+    set -- ${stat##*) }
+    [ "$1" = Z ] || echo "${20}"
+}
+if read -r pid start < "$root/server"; then
+    tries=0
+    while [ "$(started "$pid")" = "$start" ] && [ "$tries" -lt 100 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    [ "$(started "$pid")" = "$start" ] && kill -KILL "$pid"
+fi
+exec rm -rf -- "$root"
+)sh";
+
+// Field 22 of /proc/<pid>/stat: when the process started, in clock ticks after boot.
+std::string start_time(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Field 3 on follow the command name, which may hold spaces and parentheses.
+    const std::size_t name_end = stat.rfind(')');
+    if (name_end == std::string::npos) {
+        return "";
+    }
+    std::istringstream fields(stat.substr(name_end + 1));
+    std::string field;
+    for (int number = 3; number <= 22; ++number) {
+        fields >> field;
+    }
+    return field;
+}
+
 void start_keeper() {
     const auto [read_end, write_end] = cloexec_pipe();
     const int null_fd = open_null();
     SpawnOptions options;
-    options.args = {"/bin/sh", "-c", "read -r _; exec rm -rf -- \"$0\"", session.root.string()};
+    options.args = {"/bin/sh", "-c", keeper_script, session.root.string()};
     options.env = environment_with({});
     options.descriptors = {{0, read_end}, {1, null_fd}, {2, null_fd}};
-    options.dies_with_parent = false;
+    options.death_signal = 0;
     try {
         session.keeper = spawn(options);
     } catch (...) {
@@ -212,9 +257,13 @@ std::expected<void, std::string> use_own_display() {
     options.env = environment_with({});
     options.descriptors = {{0, null_fd}, {1, log_fd}, {2, log_fd}, {3, write_end}};
     std::expected<int, std::string> display = std::unexpected(std::string());
+    // SIGTERM when this process ends, however it ends, so that the server removes
+    // its socket and lock file, which SIGKILL would leave behind.
+    options.death_signal = SIGTERM;
     try {
         session.server = spawn(options);
         ::close(write_end);
+        std::ofstream(server_file()) << session.server << " " << start_time(session.server) << "\n";
         display = read_display_number(read_end);
     } catch (const std::exception& e) {
         ::close(write_end);

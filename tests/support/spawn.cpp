@@ -28,8 +28,8 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 // may have threads (SDL's, Mesa's), whose locks the child inherits held.
 [[noreturn]] void become_child(const SpawnOptions& options, pid_t parent, int report_fd,
                                char** argv, char** envp, int* moved) {
-    if (options.dies_with_parent) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (options.death_signal != 0) {
+        ::prctl(PR_SET_PDEATHSIG, options.death_signal);
         if (::getppid() != parent) {
             ::_exit(127); // the parent died before the death signal was asked for
         }

@@ -1,8 +1,9 @@
 // Starting a program as a child process that cannot outlive the test process: the
-// child asks the kernel for SIGKILL when its parent dies, so a crash or a SIGKILL of
+// child asks the kernel for a signal when its parent dies, so a crash or a SIGKILL of
 // the test takes it along. Shared by the X server, the game and the tools the tests run.
 #pragma once
 
+#include <csignal>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -19,8 +20,10 @@ struct SpawnOptions {
     // Descriptors of this process set as the child's: {child's number, ours}.
     std::vector<std::pair<int, int>> descriptors;
     std::vector<int> closed; // closed in the child before it starts
-    // False only for a child that must outlive this process on purpose.
-    bool dies_with_parent = true;
+    // Sent to the child when this process ends: SIGKILL, or SIGTERM for a child that
+    // cleans up after itself as it ends (the X server removes its socket); 0 only for
+    // a child that must outlive this process on purpose.
+    int death_signal = SIGKILL;
 };
 
 // Starts the program and gives its process id; throws std::runtime_error naming the
