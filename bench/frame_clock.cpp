@@ -1,6 +1,7 @@
 #include "frame_clock.hpp"
 
 #include "dovask/fatal.hpp"
+#include "sdl_events.hpp"
 
 #include <SDL.h>
 #include <string>
@@ -27,9 +28,7 @@ void FrameClock::presented() {
         return;
     }
     last_ = now;
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    if (SDL_PushEvent(&quit) < 0) {
+    if (!dovask::testing::push_event(dovask::testing::quit_event())) {
         dovask::fatal(std::string("Pushing the quit event: ") + SDL_GetError());
     }
 }

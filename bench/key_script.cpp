@@ -1,6 +1,7 @@
 #include "key_script.hpp"
 
 #include "dovask/fatal.hpp"
+#include "sdl_events.hpp"
 
 #include <SDL.h>
 #include <string>
@@ -8,23 +9,18 @@
 namespace bench {
 namespace {
 
-void push_key(SDL_EventType type, SDL_Keycode key) {
-    SDL_Event event{};
-    event.type = type;
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    if (SDL_PushEvent(&event) < 0) {
+void push_key(const SDL_Event& event) {
+    if (!dovask::testing::push_event(event)) {
         dovask::fatal(std::string("Pushing a key event: ") + SDL_GetError());
     }
 }
 
 void press(SDL_Keycode key) {
-    push_key(SDL_KEYDOWN, key);
+    push_key(dovask::testing::key_down(key));
 }
 
 void release(SDL_Keycode key) {
-    push_key(SDL_KEYUP, key);
+    push_key(dovask::testing::key_up(key));
 }
 
 } // namespace

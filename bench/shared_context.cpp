@@ -1,5 +1,7 @@
 #include "shared_context.hpp"
 
+#include "small_window.hpp"
+
 #include <iostream>
 #include <memory>
 
@@ -13,12 +15,7 @@ bool failed = false;
 
 framework::Context* shared_context() {
     if (!context && !failed) {
-        framework::WindowConfig config;
-        config.title = "microbench";
-        config.width = 320;
-        config.height = 240;
-        config.vsync = false;
-        auto made = framework::Context::create(config, "_", "_");
+        auto made = framework::Context::create(test_support::small_window("microbench"), "_", "_");
         if (made) {
             context = std::make_unique<framework::Context>(std::move(*made));
         } else {

@@ -23,6 +23,7 @@
 #include "dovask/console.hpp"
 #include "dovask/fatal.hpp"
 #include "dovask/runner.hpp"
+#include "sdl_events.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -71,9 +72,7 @@ struct ProbeState {
             // The window of the context that the backend made current.
             dovask::console::err(std::string("title: ") +
                                  SDL_GetWindowTitle(SDL_GL_GetCurrentWindow()));
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
+            dovask::testing::push_event(dovask::testing::quit_event());
         }
     }
     void draw(DrawContext& draw) const {

@@ -1,8 +1,8 @@
-#include "back_buffer.hpp"
 #include "dovask/backend/draw_context.hpp"
 #include "dovask/backend/framework_result.hpp"
 #include "dovask/fatal.hpp"
 #include "dovask/transformed_renderer.hpp"
+#include "draw_context_fixture.hpp"
 #include "window_test.hpp"
 
 #include <SDL.h>
@@ -42,45 +42,17 @@ const Rgb black_pixel{0, 0, 0};
 const Rgb red_pixel{255, 0, 0};
 const Rgb blue_pixel{0, 0, 255};
 
-// A draw context on a real 320 x 240 window (vsync off). The pixels are read from
-// the back buffer: the context is taken back, the framework's batch flushed, and a
-// new draw context made around the same framework context.
-class DrawOnWindow : public WindowTest {
+// A draw context on a real 320 x 240 window (vsync off); its pixels read from the
+// back buffer.
+class DrawOnWindow : public test_support::DrawContextTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        // Not titled "t", which the window checks look for.
-        const framework::WindowConfig config = test_support::small_window("draw context test");
-        font.emplace(backend::value_or_fatal(framework::Font::default_font()));
-        draw.emplace(backend::value_or_fatal(framework::Context::create(config, "_", "_")), *font);
-    }
-
-    template <class Read>
-    auto with_framework(Read read) {
-        framework::Context context = std::move(*draw).take_context();
-        draw.reset();
-        context.graphics().flush();
-        auto result = read(context);
-        draw.emplace(std::move(context), *font);
-        return result;
-    }
-
-    // The pixel at view position (x, y), y down.
-    Rgb pixel(int x, int y) {
-        return with_framework([&](framework::Context&) {
-            return test_support::back_buffer_pixel(x, y, view_height);
-        });
-    }
+    // Not titled "t", which the window checks look for.
+    DrawOnWindow() : DrawContextTest("draw context test") {}
 
     // The smallest box holding every pixel that is not black, as {left, top, right,
     // bottom} inclusive; nullopt when all are black.
     std::optional<std::array<int, 4>> painted_box() {
-        const Image frame = with_framework([](framework::Context&) {
-            return test_support::read_back_buffer(view_width, view_height);
-        });
+        const Image frame = back_buffer();
         std::optional<std::array<int, 4>> box;
         for (int y = 0; y < view_height; ++y) {
             for (int x = 0; x < view_width; ++x) {
@@ -96,9 +68,6 @@ protected:
         }
         return box;
     }
-
-    std::optional<framework::Font> font;
-    std::optional<DrawContext> draw;
 };
 
 TEST_F(DrawOnWindow, ClearPaintsTheWholeViewAndKeepsTheAlpha) {

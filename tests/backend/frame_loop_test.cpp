@@ -1,4 +1,4 @@
-#include "controller_printing.hpp"
+#include "engine_printing.hpp"
 #include "recording_simulation.hpp"
 #include "window_test.hpp"
 

@@ -1,5 +1,5 @@
-#include "controller_printing.hpp"
 #include "dovask/backend/gamepad_state.hpp"
+#include "engine_printing.hpp"
 #include "virtual_gamepads.hpp"
 
 #include <gtest/gtest.h>

@@ -1,29 +1,14 @@
-#include "controller_printing.hpp"
 #include "dovask/backend/key_table.hpp"
+#include "engine_printing.hpp"
+#include "sdl_events.hpp"
 
 #include <gtest/gtest.h>
 
 namespace dovask::backend {
 namespace {
 
-SDL_Event key(Uint32 type, SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0,
-              SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) {
-    SDL_Event event{};
-    event.type = type;
-    event.key.type = type;
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.repeat = repeat;
-    event.key.keysym.sym = sym;
-    event.key.keysym.mod = mod;
-    event.key.keysym.scancode = scancode;
-    return event;
-}
-
-SDL_Event of_type(Uint32 type) {
-    SDL_Event event{};
-    event.type = type;
-    return event;
-}
+using dovask::testing::event_of_type;
+using dovask::testing::key_event;
 
 ControllerState with(OptionalDirection dpad, ButtonState a = ButtonState::Released,
                      ButtonState b = ButtonState::Released) {
@@ -53,45 +38,46 @@ constexpr auto R = ButtonState::Released;
 constexpr auto none = OptionalDirection::none();
 
 const KeyCase key_cases[] = {
-    {"quit event", right, of_type(SDL_QUIT), right, true},
-    {"W down", idle, key(SDL_KEYDOWN, SDLK_w), up, false},
-    {"D down", idle, key(SDL_KEYDOWN, SDLK_d), right, false},
-    {"S down", idle, key(SDL_KEYDOWN, SDLK_s), with(Direction::Down), false},
-    {"A down", idle, key(SDL_KEYDOWN, SDLK_a), with(Direction::Left), false},
-    {"the last direction pressed wins", right, key(SDL_KEYDOWN, SDLK_w), up, false},
-    {"J down", idle, key(SDL_KEYDOWN, SDLK_j), with(none, P, R), false},
-    {"K down", idle, key(SDL_KEYDOWN, SDLK_k), with(none, R, P), false},
-    {"J down again stays pressed", both_buttons, key(SDL_KEYDOWN, SDLK_j), both_buttons, false},
-    {"J up", both_buttons, key(SDL_KEYUP, SDLK_j), with(none, R, P), false},
-    {"K up", both_buttons, key(SDL_KEYUP, SDLK_k), with(none, P, R), false},
-    {"J up while released", idle, key(SDL_KEYUP, SDLK_j), idle, false},
-    {"D up clears its own direction", right, key(SDL_KEYUP, SDLK_d), idle, false},
-    {"W up keeps another direction", right, key(SDL_KEYUP, SDLK_w), right, false},
-    {"S up keeps another direction", up, key(SDL_KEYUP, SDLK_s), up, false},
-    {"A up clears Left", with(Direction::Left), key(SDL_KEYUP, SDLK_a), idle, false},
-    {"S up clears Down", with(Direction::Down), key(SDL_KEYUP, SDLK_s), idle, false},
-    {"W up clears Up", up, key(SDL_KEYUP, SDLK_w), idle, false},
-    {"direction keys leave the buttons", both_buttons, key(SDL_KEYDOWN, SDLK_d),
+    {"quit event", right, event_of_type(SDL_QUIT), right, true},
+    {"W down", idle, key_event(SDL_KEYDOWN, SDLK_w), up, false},
+    {"D down", idle, key_event(SDL_KEYDOWN, SDLK_d), right, false},
+    {"S down", idle, key_event(SDL_KEYDOWN, SDLK_s), with(Direction::Down), false},
+    {"A down", idle, key_event(SDL_KEYDOWN, SDLK_a), with(Direction::Left), false},
+    {"the last direction pressed wins", right, key_event(SDL_KEYDOWN, SDLK_w), up, false},
+    {"J down", idle, key_event(SDL_KEYDOWN, SDLK_j), with(none, P, R), false},
+    {"K down", idle, key_event(SDL_KEYDOWN, SDLK_k), with(none, R, P), false},
+    {"J down again stays pressed", both_buttons, key_event(SDL_KEYDOWN, SDLK_j), both_buttons,
+     false},
+    {"J up", both_buttons, key_event(SDL_KEYUP, SDLK_j), with(none, R, P), false},
+    {"K up", both_buttons, key_event(SDL_KEYUP, SDLK_k), with(none, P, R), false},
+    {"J up while released", idle, key_event(SDL_KEYUP, SDLK_j), idle, false},
+    {"D up clears its own direction", right, key_event(SDL_KEYUP, SDLK_d), idle, false},
+    {"W up keeps another direction", right, key_event(SDL_KEYUP, SDLK_w), right, false},
+    {"S up keeps another direction", up, key_event(SDL_KEYUP, SDLK_s), up, false},
+    {"A up clears Left", with(Direction::Left), key_event(SDL_KEYUP, SDLK_a), idle, false},
+    {"S up clears Down", with(Direction::Down), key_event(SDL_KEYUP, SDLK_s), idle, false},
+    {"W up clears Up", up, key_event(SDL_KEYUP, SDLK_w), idle, false},
+    {"direction keys leave the buttons", both_buttons, key_event(SDL_KEYDOWN, SDLK_d),
      with(Direction::Right, P, P), false},
-    {"Escape up quits", right, key(SDL_KEYUP, SDLK_ESCAPE), right, true},
-    {"Escape down does nothing", right, key(SDL_KEYDOWN, SDLK_ESCAPE), right, false},
-    {"Shift+W acts as W", idle, key(SDL_KEYDOWN, SDLK_w, KMOD_LSHIFT), up, false},
-    {"Caps Lock with W acts as W", idle, key(SDL_KEYDOWN, SDLK_w, KMOD_CAPS), up, false},
-    {"Shift+D up clears Right", right, key(SDL_KEYUP, SDLK_d, KMOD_RSHIFT), idle, false},
-    {"a repeat acts as a press", right, key(SDL_KEYDOWN, SDLK_w, KMOD_NONE, 1), up, false},
+    {"Escape up quits", right, key_event(SDL_KEYUP, SDLK_ESCAPE), right, true},
+    {"Escape down does nothing", right, key_event(SDL_KEYDOWN, SDLK_ESCAPE), right, false},
+    {"Shift+W acts as W", idle, key_event(SDL_KEYDOWN, SDLK_w, KMOD_LSHIFT), up, false},
+    {"Caps Lock with W acts as W", idle, key_event(SDL_KEYDOWN, SDLK_w, KMOD_CAPS), up, false},
+    {"Shift+D up clears Right", right, key_event(SDL_KEYUP, SDLK_d, KMOD_RSHIFT), idle, false},
+    {"a repeat acts as a press", right, key_event(SDL_KEYDOWN, SDLK_w, KMOD_NONE, 1), up, false},
     {"the layout symbol counts, not the key's place", idle,
-     key(SDL_KEYDOWN, SDLK_w, KMOD_NONE, 0, SDL_SCANCODE_Z), up, false},
+     key_event(SDL_KEYDOWN, SDLK_w, KMOD_NONE, 0, SDL_SCANCODE_Z), up, false},
     {"the W place with another symbol does nothing", idle,
-     key(SDL_KEYDOWN, SDLK_z, KMOD_NONE, 0, SDL_SCANCODE_W), idle, false},
-    {"arrow up does nothing", idle, key(SDL_KEYDOWN, SDLK_UP), idle, false},
-    {"arrow right up does nothing", right, key(SDL_KEYUP, SDLK_RIGHT), right, false},
-    {"space does nothing", both_buttons, key(SDL_KEYDOWN, SDLK_SPACE), both_buttons, false},
-    {"Enter does nothing", both_buttons, key(SDL_KEYUP, SDLK_RETURN), both_buttons, false},
-    {"upper-case W symbol is another key", idle, key(SDL_KEYDOWN, 'W'), idle, false},
-    {"a key event without a key code", right, key(SDL_KEYUP, SDLK_UNKNOWN), right, false},
-    {"mouse motion", right, of_type(SDL_MOUSEMOTION), right, false},
-    {"window event", right, of_type(SDL_WINDOWEVENT), right, false},
-    {"text input", right, of_type(SDL_TEXTINPUT), right, false},
+     key_event(SDL_KEYDOWN, SDLK_z, KMOD_NONE, 0, SDL_SCANCODE_W), idle, false},
+    {"arrow up does nothing", idle, key_event(SDL_KEYDOWN, SDLK_UP), idle, false},
+    {"arrow right up does nothing", right, key_event(SDL_KEYUP, SDLK_RIGHT), right, false},
+    {"space does nothing", both_buttons, key_event(SDL_KEYDOWN, SDLK_SPACE), both_buttons, false},
+    {"Enter does nothing", both_buttons, key_event(SDL_KEYUP, SDLK_RETURN), both_buttons, false},
+    {"upper-case W symbol is another key", idle, key_event(SDL_KEYDOWN, 'W'), idle, false},
+    {"a key event without a key code", right, key_event(SDL_KEYUP, SDLK_UNKNOWN), right, false},
+    {"mouse motion", right, event_of_type(SDL_MOUSEMOTION), right, false},
+    {"window event", right, event_of_type(SDL_WINDOWEVENT), right, false},
+    {"text input", right, event_of_type(SDL_TEXTINPUT), right, false},
 };
 
 TEST(KeyTable, EachEventChangesTheKeyboardAsTheTableSays) {
@@ -113,7 +99,7 @@ TEST(KeyTable, OnlyDpadAAndBEverChange) {
     for (const SDL_Keycode sym :
          {SDLK_w, SDLK_d, SDLK_s, SDLK_a, SDLK_j, SDLK_k, SDLK_x, SDLK_y, SDLK_ESCAPE}) {
         for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            apply_event(key(type, sym), keyboard);
+            apply_event(key_event(type, sym), keyboard);
         }
     }
     ControllerState expected = untouched;

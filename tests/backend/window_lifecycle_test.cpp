@@ -1,25 +1,22 @@
-#include "child_process.hpp"
 #include "dovask/runner.hpp"
 #include "recording_simulation.hpp"
 #include "window_test.hpp"
+#include "x_window.hpp"
+
+#include <unistd.h>
 
 namespace dovask::testing {
 namespace {
 
 using backend::FrameworkBackend;
-using test_support::ChildOptions;
-using test_support::ChildOutcome;
-using test_support::run_child;
 using test_support::WindowTest;
+using test_support::XConnection;
 
-// Asks the X server itself whether a window titled "t" exists.
+// Asks the X server itself, on a connection of our own, whether this process has
+// a window titled "t".
 bool window_t_exists() {
-    ChildOptions options;
-    options.args = {XDOTOOL, "search", "--name", "^t$"};
-    const ChildOutcome outcome = run_child(options);
-    EXPECT_TRUE(outcome.exited);
-    EXPECT_TRUE(outcome.exit_status == 0 || outcome.exit_status == 1) << outcome.err;
-    return outcome.exit_status == 0;
+    const XConnection x = XConnection::open();
+    return test_support::find_window(x.display(), "t", ::getpid()).has_value();
 }
 
 class WindowLifecycle : public WindowTest {

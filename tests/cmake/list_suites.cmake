@@ -1,7 +1,7 @@
 # Run as a script after a window-test executable is built: lists its test suites and
 # writes CTEST_FILE, which registers one CTest test per suite, running that suite's
 # tests in one process.
-#   cmake -D TEST_EXECUTABLE=... -D CTEST_FILE=... -D SOURCE_DIR=... -P list_suites.cmake
+#   cmake -D TEST_EXECUTABLE=... -D CTEST_FILE=... -P list_suites.cmake
 execute_process(
   COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
   OUTPUT_VARIABLE listing
@@ -20,9 +20,7 @@ foreach(line IN LISTS lines)
   if(line MATCHES "^([A-Za-z0-9_/]+)\\.")
     set(suite "${CMAKE_MATCH_1}")
     string(APPEND content
-      "add_test([==[${suite}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-      "set_tests_properties([==[${suite}]==] PROPERTIES\n"
-      "  ENVIRONMENT [==[TOVRIN_SOURCE_DIR=${SOURCE_DIR}]==])\n")
+      "add_test([==[${suite}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n")
   endif()
 endforeach()
 file(WRITE "${CTEST_FILE}" "${content}")

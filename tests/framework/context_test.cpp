@@ -3,6 +3,7 @@
 #include "fresh_process.hpp"
 #include "resource_fixtures.hpp"
 #include "scoped_env.hpp"
+#include "sdl_events.hpp"
 #include "user_directories.hpp"
 #include "window_test.hpp"
 #include "x_errors.hpp"
@@ -503,9 +504,7 @@ TEST_F(Events, PollGivesPendingEventsThenNone) {
     ASSERT_TRUE(pump) << pump.error().message;
     while (pump->poll()) {
     }
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    ASSERT_TRUE(dovask::testing::push_event(dovask::testing::quit_event())) << SDL_GetError();
     auto first = pump->poll();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->type, SDL_QUIT);

@@ -5,6 +5,7 @@
 
 #include "child_process.hpp"
 #include "image.hpp"
+#include "poll_until.hpp"
 #include "screen_checks.hpp"
 #include "x_fixture.hpp"
 #include "x_window.hpp"
@@ -13,19 +14,25 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace tovrin::testing {
 
+using test_support::capture_window;
 using test_support::ChildOptions;
 using test_support::ChildOutcome;
 using test_support::ChildProcess;
+using test_support::find_window;
+using test_support::request_close;
 using test_support::run_child;
+using test_support::XWindow;
+using test_support::XWindowTest;
 using namespace std::chrono_literals;
 
+using test_support::poll_interval;
+using test_support::poll_until;
+
 inline constexpr auto patience = test_support::child_patience;
-inline constexpr auto poll_interval = 20ms;
 
 class GameProcessTest : public XWindowTest {
 protected:
@@ -46,43 +53,24 @@ protected:
     }
 
     std::optional<XWindow> wait_for_window() {
-        const auto deadline = std::chrono::steady_clock::now() + patience;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (auto found = find_window(display(), "t", game->process_id())) {
-                return found;
-            }
-            std::this_thread::sleep_for(poll_interval);
-        }
-        return std::nullopt;
+        return poll_until(patience,
+                          [&] { return find_window(display(), "t", game->process_id()); });
     }
 
     // The window's picture now, asked again while it cannot be read back (not shown
     // yet); nullopt when it never could be within the patience.
     std::optional<Image> screenshot() {
-        const auto deadline = std::chrono::steady_clock::now() + patience;
-        for (;;) {
-            std::optional<Image> shot = capture_window(display(), *window);
-            if (shot || std::chrono::steady_clock::now() > deadline) {
-                return shot;
-            }
-            std::this_thread::sleep_for(poll_interval);
-        }
+        return poll_until(patience, [&] { return capture_window(display(), *window); });
     }
 
     // Waits until the window shows `color` at (x, y): proof that the frames have
     // seen the events sent before. A window not yet shown is asked again.
     ::testing::AssertionResult wait_for_pixel(int px, int py, Rgb color) {
-        const auto deadline = std::chrono::steady_clock::now() + patience;
-        for (;;) {
+        return poll_until(patience, [&] {
             const std::optional<Image> shot = capture_window(display(), *window);
-            ::testing::AssertionResult seen = shot ? pixel_is(*shot, px, py, color, "window")
-                                                   : ::testing::AssertionFailure()
-                                                         << "the window could not be read back";
-            if (seen || std::chrono::steady_clock::now() > deadline) {
-                return seen;
-            }
-            std::this_thread::sleep_for(poll_interval);
-        }
+            return shot ? pixel_is(*shot, px, py, color, "window")
+                        : ::testing::AssertionFailure() << "the window could not be read back";
+        });
     }
 
     // Runs xdotool with the arguments; its key events go to the focused window.

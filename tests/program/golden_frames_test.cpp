@@ -1,16 +1,14 @@
 // Whole frames of the game as a player sees them: the real game state, driven by
 // scripted updates with a fixed delta time, drawn through the backend's draw
 // context on a real window, read back and compared with the committed PNGs.
-// TOVRIN_UPDATE_GOLDEN=1 rewrites the PNGs from what is drawn now.
-#include "dovask/backend/draw_context.hpp"
-#include "dovask/backend/framework_result.hpp"
+// TOVRIN_UPDATE_GOLDEN=1 rewrites the PNGs of the frames that differ from them.
 #include "dovask/console.hpp"
+#include "draw_context_fixture.hpp"
+#include "engine_printing.hpp"
 #include "image.hpp"
 #include "screen_checks.hpp"
 #include "scripted_context.hpp"
 #include "tovrin/game_state.hpp"
-#include "window_test.hpp"
-#include "x_window.hpp"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -23,14 +21,11 @@ namespace {
 using dovask::ButtonState;
 using dovask::Direction;
 using dovask::OptionalDirection;
-using dovask::backend::DrawContext;
-using dovask::backend::value_or_fatal;
 using dovask::testing::ScriptedContext;
 using test_support::Difference;
+using test_support::DrawContextTest;
 using test_support::Image;
 using test_support::read_png;
-using test_support::small_window;
-using test_support::WindowTest;
 using test_support::write_png;
 
 constexpr int view_width = 320;
@@ -47,50 +42,62 @@ bool updating_golden() {
     return update != nullptr && std::string(update) == "1";
 }
 
-// A 320 x 240 window titled "t" (vsync off, so presents do not wait), with a draw
-// context made around it for each frame, on the test process's own display and
-// with its empty per-user directories: no conf.toml of the developer's changes the
-// picture.
-class GoldenFrames : public WindowTest {
-protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        context.emplace(value_or_fatal(framework::Context::create(small_window("t"), "_", "_")));
-        font.emplace(value_or_fatal(framework::Font::default_font()));
+// Whether the frame matches the golden picture read from `golden` within the
+// tolerance; the message says how it does not.
+::testing::AssertionResult matches(const Image& frame, const std::optional<Image>& expected,
+                                   const std::filesystem::path& golden) {
+    if (!expected) {
+        return ::testing::AssertionFailure()
+               << golden << " is missing; TOVRIN_UPDATE_GOLDEN=1 writes it";
     }
+    if (expected->width() != frame.width() || expected->height() != frame.height()) {
+        return ::testing::AssertionFailure()
+               << golden << " is " << expected->width() << " x " << expected->height()
+               << " pixels, the frame " << frame.width() << " x " << frame.height();
+    }
+    const Difference difference = compare(frame, *expected, channel_tolerance);
+    if (difference.pixels > pixels_allowed_over) {
+        return ::testing::AssertionFailure()
+               << golden.filename() << ": " << difference.pixels << " pixels differ by more than "
+               << channel_tolerance << " per channel, the first at (" << difference.first_x << ", "
+               << difference.first_y << "), at most by " << difference.worst;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A 320 x 240 window titled "t", as the game's, with a draw context around it
+// (draw_context_fixture.hpp).
+class GoldenFrames : public DrawContextTest {
+protected:
+    GoldenFrames() : DrawContextTest("t") {}
 
     // Draws the state as the frame loop does and reads back the frame it presented.
     Image draw_frame(const GameState& state) {
-        DrawContext draw(std::move(*context), *font);
-        state.draw(draw);
-        context.emplace(std::move(draw).take_context());
-        return read_window();
+        state.draw(*draw);
+        std::optional<Image> shot = shown_picture();
+        if (!shot) {
+            ADD_FAILURE() << "the window could not be read back";
+            return Image(0, 0);
+        }
+        return *std::move(shot);
     }
 
-    // Compares the frame with golden/<name>.png, or writes that file when updating.
-    // A frame that differs is saved as <name>.actual.png in the working directory.
+    // Compares the frame with golden/<name>.png. A frame that differs is saved as
+    // <name>.actual.png in the working directory or, when updating, written over the
+    // golden file. A frame within the tolerance leaves its file as it is, so that
+    // updating with no change to the picture changes no file.
     void expect_golden(const Image& frame, const std::string& name) {
+        ASSERT_EQ(frame.width(), view_width) << name << ": the window read back";
+        ASSERT_EQ(frame.height(), view_height) << name << ": the window read back";
         const std::filesystem::path golden =
             std::filesystem::path(TOVRIN_GOLDEN_DIR) / (name + ".png");
-        if (updating_golden()) {
+        const ::testing::AssertionResult same = matches(frame, read_png(golden), golden);
+        if (!same && updating_golden()) {
             ASSERT_TRUE(write_png(golden, frame)) << golden;
             return;
         }
-        const std::optional<Image> expected = read_png(golden);
-        ASSERT_TRUE(expected) << golden << " is missing; TOVRIN_UPDATE_GOLDEN=1 writes it";
-        ASSERT_EQ(expected->width(), view_width);
-        ASSERT_EQ(expected->height(), view_height);
-        ASSERT_EQ(frame.width(), view_width) << name << ": the window read back";
-        ASSERT_EQ(frame.height(), view_height) << name << ": the window read back";
-        const Difference difference = compare(frame, *expected, channel_tolerance);
-        EXPECT_LE(difference.pixels, pixels_allowed_over)
-            << name << ": " << difference.pixels << " pixels differ by more than "
-            << channel_tolerance << " per channel, the first at (" << difference.first_x << ", "
-            << difference.first_y << "), at most by " << difference.worst;
-        if (difference.pixels > pixels_allowed_over) {
+        EXPECT_TRUE(same);
+        if (!same) {
             write_png(name + ".actual.png", frame);
         }
     }
@@ -108,21 +115,6 @@ protected:
         ctx.state().dpad = dpad;
         ctx.state().a = a;
     }
-
-private:
-    // The window's picture as the X server shows it, read through SDL's own
-    // connection so that the presented frame has reached the server first.
-    Image read_window() const {
-        std::optional<Image> shot = capture_window(context->window());
-        if (!shot) {
-            ADD_FAILURE() << "the window could not be read back";
-            return Image(0, 0);
-        }
-        return *std::move(shot);
-    }
-
-    std::optional<framework::Context> context;
-    std::optional<framework::Font> font;
 };
 
 const OptionalDirection no_direction = OptionalDirection::none();

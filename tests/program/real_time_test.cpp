@@ -51,9 +51,11 @@ TEST_F(RealTime, TheWaterGaugeDrainsTwoThirdsInTenSeconds) {
     EXPECT_GE(twentieths, 3) << "the water gauge drained too fast";
     // A game held up on a busy machine may not have drawn its latest frame yet:
     // it gets a second more to show it.
-    while (twentieths > 7 && std::chrono::steady_clock::now() < shown + 11s) {
-        std::this_thread::sleep_for(poll_interval);
-        twentieths = water();
+    if (twentieths > 7) {
+        poll_until(shown + 11s, [&] {
+            twentieths = water();
+            return twentieths <= 7;
+        });
     }
     EXPECT_LE(twentieths, 7) << "the water gauge drained too slowly";
 

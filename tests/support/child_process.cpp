@@ -1,5 +1,6 @@
 #include "child_process.hpp"
 
+#include "poll_until.hpp"
 #include "spawn.hpp"
 
 #include <algorithm>
@@ -35,17 +36,17 @@ ChildProcess::ChildProcess(const ChildOptions& options) : program_(options.args.
     const auto [err_read, err_write] = cloexec_pipe();
     const int null_fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 
-    SpawnSpec spec;
-    spec.args = options.args;
-    spec.env = environment_with(options.env);
-    spec.descriptors = {
+    SpawnOptions spawning;
+    spawning.args = options.args;
+    spawning.env = environment_with(options.env);
+    spawning.descriptors = {
         {STDIN_FILENO, null_fd}, {STDOUT_FILENO, out_write}, {STDERR_FILENO, err_write}};
-    std::erase_if(spec.descriptors, [&](const auto& d) { return closes(options, d.first); });
-    spec.closed = options.closed_descriptors;
+    std::erase_if(spawning.descriptors, [&](const auto& d) { return closes(options, d.first); });
+    spawning.closed = options.closed_descriptors;
     out_fd_ = out_read;
     err_fd_ = err_read;
     try {
-        pid_ = spawn(spec);
+        pid_ = spawn(spawning);
     } catch (...) {
         for (const int fd : {out_read, out_write, err_read, err_write, null_fd}) {
             ::close(fd);
@@ -117,14 +118,18 @@ void ChildProcess::read_some(std::chrono::milliseconds timeout) {
 }
 
 bool ChildProcess::wait_for_err(std::string_view marker, std::chrono::seconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (err_.find(marker) == std::string::npos) {
-        if (std::chrono::steady_clock::now() > deadline || err_fd_ < 0) {
-            return false;
-        }
-        read_some(std::chrono::milliseconds(100));
-    }
-    return true;
+    const auto seen = [&] { return err_.find(marker) != std::string::npos; };
+    // Each read waits up to 0.1 s for more; a stream that has ended brings no more.
+    poll_until(
+        timeout,
+        [&] {
+            if (!seen() && err_fd_ >= 0) {
+                read_some(std::chrono::milliseconds(100));
+            }
+            return seen() || err_fd_ < 0;
+        },
+        std::chrono::milliseconds(0));
+    return seen();
 }
 
 void ChildProcess::close_out() {
@@ -138,21 +143,23 @@ void ChildProcess::send(int signal) {
 }
 
 ChildOutcome ChildProcess::wait(std::chrono::seconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
     int status = 0;
-    bool ended = pid_ < 0;
-    while (!ended) {
-        read_some(std::chrono::milliseconds(20));
-        ended = reap(WNOHANG, status);
-        if (!ended && std::chrono::steady_clock::now() > deadline) {
-            ADD_FAILURE() << program_ << " did not end within " << timeout.count()
-                          << " s and was killed; its standard error so far:\n"
-                          << err_;
-            ::kill(pid_, SIGKILL);
-            ended = reap(0, status);
-        }
+    // Each read waits up to 20 ms for output, which the child may need read to go on.
+    const bool ended = pid_ < 0 || poll_until(
+                                       timeout,
+                                       [&] {
+                                           read_some(std::chrono::milliseconds(20));
+                                           return reap(WNOHANG, status);
+                                       },
+                                       std::chrono::milliseconds(0));
+    if (!ended) {
+        ADD_FAILURE() << program_ << " did not end within " << timeout.count()
+                      << " s and was killed; its standard error so far:\n"
+                      << err_;
+        ::kill(pid_, SIGKILL);
+        reap(0, status);
     }
-    // Everything the child wrote is in the pipes now. A process it started may still
+    // Everything the child wrote is in the pipes now. A process it spawning may still
     // hold them open, so read what is there rather than up to the end.
     for (int fd : {out_fd_, err_fd_}) {
         if (fd >= 0) {

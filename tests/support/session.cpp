@@ -1,5 +1,6 @@
 #include "session.hpp"
 
+#include "poll_until.hpp"
 #include "spawn.hpp"
 #include "temp_dir.hpp"
 
@@ -13,7 +14,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -45,19 +45,15 @@ int open_null() {
     return ::open("/dev/null", O_RDWR | O_CLOEXEC);
 }
 
-// Waits up to `patience` for the process to end; false if it still runs.
+// Waits up to `patience` for the child to end; false if it still runs.
 bool reaped_within(pid_t pid, std::chrono::milliseconds patience) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    for (;;) {
-        const pid_t done = ::waitpid(pid, nullptr, WNOHANG);
-        if (done == pid || (done < 0 && errno != EINTR)) {
-            return true;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    return poll_until(
+        patience,
+        [&] {
+            const pid_t done = ::waitpid(pid, nullptr, WNOHANG);
+            return done == pid || (done < 0 && errno != EINTR);
+        },
+        std::chrono::milliseconds(5));
 }
 
 void remove_foreign_variables() {
@@ -73,18 +69,63 @@ void remove_foreign_variables() {
     }
 }
 
-// A small shell that waits for this process to end, however it ends, and then
-// removes the session's directories: a crash or SIGKILL of the test leaves none.
+// Where the session names its X server for the keeper: "<pid> <start time>".
+std::filesystem::path server_file() {
+    return session.root / "server";
+}
+
+// The keeper: waits for this process to end, however it ends (its standard input,
+// the reading end of a pipe only this process writes to, reaches its end), and then
+// removes the session's directories, so a crash or SIGKILL of the test leaves none.
+// The X server gets SIGTERM from the kernel as this process ends and removes its
+// socket and lock file itself; one still running after 10 s is killed. A process is
+// known by its id and start time, since the id of a server that has ended may be
+// another process's by then.
+constexpr const char* keeper_script = R"sh(read -r _
+root=$0
+started() {
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+    set -- ${stat##*) }
+    [ "$1" = Z ] || echo "${20}"
+}
+if read -r pid start < "$root/server"; then
+    tries=0
+    while [ "$(started "$pid")" = "$start" ] && [ "$tries" -lt 100 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    [ "$(started "$pid")" = "$start" ] && kill -KILL "$pid"
+fi
+exec rm -rf -- "$root"
+)sh";
+
+// Field 22 of /proc/<pid>/stat: when the process started, in clock ticks after boot.
+std::string start_time(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Field 3 on follow the command name, which may hold spaces and parentheses.
+    const std::size_t name_end = stat.rfind(')');
+    if (name_end == std::string::npos) {
+        return "";
+    }
+    std::istringstream fields(stat.substr(name_end + 1));
+    std::string field;
+    for (int number = 3; number <= 22; ++number) {
+        fields >> field;
+    }
+    return field;
+}
+
 void start_keeper() {
     const auto [read_end, write_end] = cloexec_pipe();
     const int null_fd = open_null();
-    SpawnSpec spec;
-    spec.args = {"/bin/sh", "-c", "read -r _; exec rm -rf -- \"$0\"", session.root.string()};
-    spec.env = environment_with({});
-    spec.descriptors = {{0, read_end}, {1, null_fd}, {2, null_fd}};
-    spec.dies_with_parent = false;
+    SpawnOptions options;
+    options.args = {"/bin/sh", "-c", keeper_script, session.root.string()};
+    options.env = environment_with({});
+    options.descriptors = {{0, read_end}, {1, null_fd}, {2, null_fd}};
+    options.death_signal = 0;
     try {
-        session.keeper = spawn(spec);
+        session.keeper = spawn(options);
     } catch (...) {
         for (const int fd : {read_end, write_end, null_fd}) {
             ::close(fd);
@@ -209,16 +250,20 @@ std::expected<void, std::string> use_own_display() {
     const int null_fd = open_null();
     const int log_fd =
         ::open((session.root / "xvfb.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    SpawnSpec spec;
+    SpawnOptions options;
     // -noreset: the server stays up when its last client leaves, as each test's does.
-    spec.args = {TEST_SUPPORT_XVFB, "-displayfd", "3",   "-screen", "0",
-                 "1280x1024x24",    "-nolisten",  "tcp", "-noreset"};
-    spec.env = environment_with({});
-    spec.descriptors = {{0, null_fd}, {1, log_fd}, {2, log_fd}, {3, write_end}};
+    options.args = {TEST_SUPPORT_XVFB, "-displayfd", "3",   "-screen", "0",
+                    "1280x1024x24",    "-nolisten",  "tcp", "-noreset"};
+    options.env = environment_with({});
+    options.descriptors = {{0, null_fd}, {1, log_fd}, {2, log_fd}, {3, write_end}};
     std::expected<int, std::string> display = std::unexpected(std::string());
+    // SIGTERM when this process ends, however it ends, so that the server removes
+    // its socket and lock file, which SIGKILL would leave behind.
+    options.death_signal = SIGTERM;
     try {
-        session.server = spawn(spec);
+        session.server = spawn(options);
         ::close(write_end);
+        std::ofstream(server_file()) << session.server << " " << start_time(session.server) << "\n";
         display = read_display_number(read_end);
     } catch (const std::exception& e) {
         ::close(write_end);

@@ -4,8 +4,12 @@
 //                               what it got ("name=value" lines on standard output)
 //                               and ends the session as the main does; exit 0
 //   session_probe hold          starts its X server and a child that sleeps, prints
-//                               "server <pid> child <pid> directory <path>" on
-//                               standard error, and waits to be killed
+//                               "server <pid> child <pid> directory <path> display <n>
+//                               socket <inode>" on standard error (the inode of the
+//                               display's socket file), and waits to be killed
+//   session_probe leave         the same, then exits at once without ending the
+//                               session, as a death test's own process does; exit 0
+//   session_probe end           the same, then ends the session as the main does; exit 0
 #include "child_process.hpp"
 #include "session.hpp"
 #include "window_test.hpp"
@@ -16,6 +20,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -54,13 +59,25 @@ int show_surroundings() {
     return 0;
 }
 
-[[noreturn]] void hold() {
+// Reports the session and its child, then holds, leaves or ends as `mode` says.
+int report_and(std::string_view mode) {
     test_support::ChildProcess child(test_support::command({"/bin/sleep", "600"}));
-    std::fprintf(stderr, "server %d child %d directory %s\n", test_support::own_display_server(),
-                 child.process_id(), test_support::session_directory().c_str());
-    for (;;) {
+    const std::string display = std::getenv("DISPLAY");
+    struct stat socket_file {};
+    if (::stat(("/tmp/.X11-unix/X" + display.substr(1)).c_str(), &socket_file) != 0) {
+        return fail("no socket file for display " + display);
+    }
+    std::fprintf(stderr, "server %d child %d directory %s display %s socket %lu\n",
+                 test_support::own_display_server(), child.process_id(),
+                 test_support::session_directory().c_str(), display.substr(1).c_str(),
+                 static_cast<unsigned long>(socket_file.st_ino));
+    if (mode == "leave") {
+        std::exit(0);
+    }
+    while (mode == "hold") {
         std::this_thread::sleep_for(std::chrono::seconds(1));
     }
+    return 0;
 }
 
 } // namespace
@@ -79,8 +96,8 @@ int main(int argc, char** argv) {
     int status = 1;
     if (mode == "surroundings") {
         status = show_surroundings();
-    } else if (mode == "hold") {
-        hold();
+    } else if (mode == "hold" || mode == "leave" || mode == "end") {
+        status = report_and(mode);
     } else {
         status = fail("unknown mode");
     }

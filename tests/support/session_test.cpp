@@ -1,9 +1,11 @@
 // The session of a window-test process: its X server is its own and dies with it,
 // nothing of the caller's display, settings or variables reaches a test, and a test
-// process killed in the middle leaves no server, child or directory behind.
+// process that ends in any way, killed included, leaves no server, child, directory
+// or X socket behind.
 #include "child_process.hpp"
 #include "conf_toml.hpp"
 #include "files.hpp"
+#include "poll_until.hpp"
 #include "session.hpp"
 #include "temp_dir.hpp"
 #include "window_test.hpp"
@@ -16,7 +18,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-#include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -71,19 +73,6 @@ std::vector<std::string> descriptor_targets(pid_t pid) {
         targets.push_back(std::filesystem::read_symlink(entry.path(), error).string());
     }
     return targets;
-}
-
-// Whether `done` holds within `patience`, asked every 20 ms.
-template <class Done>
-bool within(std::chrono::seconds patience, Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
 }
 
 // The value of a "name=value" line.
@@ -158,33 +147,80 @@ TEST(SessionSurroundings, NothingOfTheCallersReachesAWindowTest) {
     EXPECT_FALSE(std::filesystem::exists(value_of(outcome.out, "directory")));
 }
 
-TEST(SessionEnd, AKilledTestProcessTakesItsServerChildAndDirectoriesAlong) {
-    ChildProcess probe(command({SESSION_PROBE, "hold"}));
-    ASSERT_TRUE(probe.wait_for_err("\n")) << probe.err();
-    pid_t server = -1, child = -1;
-    char directory[4096] = {};
-    ASSERT_EQ(std::sscanf(probe.err().c_str(), "server %d child %d directory %4095s", &server,
-                          &child, directory),
-              3)
-        << probe.err();
-    ASSERT_TRUE(running(server) && running(child));
-    ASSERT_TRUE(std::filesystem::exists(directory));
+// Whether the socket file of display `display` is still the one with `inode` and
+// nothing listens at it: left behind by a server that has ended. (A server started
+// since may have taken the display and made a socket file of its own.)
+bool socket_left(int display, ino_t inode) {
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(display);
+    struct stat file {};
+    return ::stat(path.c_str(), &file) == 0 && file.st_ino == inode &&
+           listening_sockets(path).empty();
+}
 
-    probe.send(SIGKILL);
-    const ChildOutcome outcome = probe.wait();
-    EXPECT_EQ(outcome.signal, SIGKILL);
-    EXPECT_TRUE(within(30s, [&] { return !running(server); })) << "server " << server;
-    EXPECT_TRUE(within(30s, [&] { return !running(child); })) << "child " << child;
-    EXPECT_TRUE(within(30s, [&] { return !std::filesystem::exists(directory); })) << directory;
+// Whether the lock file of display `display` still names `server`.
+bool lock_left(int display, pid_t server) {
+    std::ifstream lock("/tmp/.X" + std::to_string(display) + "-lock");
+    pid_t owner = -1;
+    return lock >> owner && owner == server;
+}
 
-    // Whatever the outcome, this test leaves nothing behind.
-    for (const pid_t pid : {server, child}) {
-        if (running(pid)) {
-            ::kill(pid, SIGKILL);
+struct EndingCase {
+    const char* name;
+    const char* mode; // of the probe
+    int signal;       // sent to the probe; 0: it ends by itself
+};
+
+const EndingCase ending_cases[] = {
+    {"the main ends the session", "end", 0},
+    {"the process exits without ending its session", "leave", 0},
+    {"the process is killed", "hold", SIGKILL},
+};
+
+TEST(SessionEnd, HoweverTheTestProcessEndsItsServerChildDirectoriesAndSocketGo) {
+    for (const EndingCase& c : ending_cases) {
+        SCOPED_TRACE(c.name);
+        ChildProcess probe(command({SESSION_PROBE, c.mode}));
+        ASSERT_TRUE(probe.wait_for_err("\n")) << probe.err();
+        pid_t server = -1, child = -1;
+        int display = -1;
+        unsigned long inode = 0;
+        char directory[4096] = {};
+        ASSERT_EQ(std::sscanf(probe.err().c_str(),
+                              "server %d child %d directory %4095s display %d socket %lu", &server,
+                              &child, directory, &display, &inode),
+                  5)
+            << probe.err();
+        if (c.signal != 0) {
+            ASSERT_TRUE(running(server) && running(child));
+            ASSERT_TRUE(std::filesystem::exists(directory));
+            probe.send(c.signal);
         }
+        const ChildOutcome outcome = probe.wait();
+        if (c.signal != 0) {
+            EXPECT_EQ(outcome.signal, c.signal);
+        } else {
+            EXPECT_TRUE(outcome.exited && outcome.exit_status == 0) << outcome.err;
+        }
+        EXPECT_TRUE(poll_until(30s, [&] { return !running(server); })) << "server " << server;
+        EXPECT_TRUE(poll_until(30s, [&] { return !running(child); })) << "child " << child;
+        EXPECT_TRUE(poll_until(30s, [&] { return !std::filesystem::exists(directory); }))
+            << directory;
+        // A server removes its files before it ends, and another server may take the
+        // display soon after: they are looked at once, as soon as the server is gone.
+        EXPECT_FALSE(socket_left(display, inode))
+            << "the socket file of display :" << display << " is left";
+        EXPECT_FALSE(lock_left(display, server))
+            << "the lock file of display :" << display << " is left";
+
+        // Whatever the outcome, this test leaves nothing behind.
+        for (const pid_t pid : {server, child}) {
+            if (running(pid)) {
+                ::kill(pid, SIGKILL);
+            }
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(directory, ignored);
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(directory, ignored);
 }
 
 } // namespace

@@ -26,27 +26,27 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 
 // Between fork and exec only async-signal-safe calls are allowed: the test process
 // may have threads (SDL's, Mesa's), whose locks the child inherits held.
-[[noreturn]] void become_child(const SpawnSpec& spec, pid_t parent, int report_fd, char** argv,
-                               char** envp, int* moved) {
-    if (spec.dies_with_parent) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+[[noreturn]] void become_child(const SpawnOptions& options, pid_t parent, int report_fd,
+                               char** argv, char** envp, int* moved) {
+    if (options.death_signal != 0) {
+        ::prctl(PR_SET_PDEATHSIG, options.death_signal);
         if (::getppid() != parent) {
             ::_exit(127); // the parent died before the death signal was asked for
         }
     }
     // Move the sources above every target first, so no dup2 overwrites a source.
     int highest = 3;
-    for (const auto& [target, source] : spec.descriptors) {
+    for (const auto& [target, source] : options.descriptors) {
         highest = std::max(highest, target + 1);
     }
-    const std::size_t count = spec.descriptors.size();
+    const std::size_t count = options.descriptors.size();
     for (std::size_t i = 0; i < count; ++i) {
-        moved[i] = ::fcntl(spec.descriptors[i].second, F_DUPFD_CLOEXEC, highest);
+        moved[i] = ::fcntl(options.descriptors[i].second, F_DUPFD_CLOEXEC, highest);
     }
     for (std::size_t i = 0; i < count; ++i) {
-        ::dup2(moved[i], spec.descriptors[i].first); // the copy is kept across exec
+        ::dup2(moved[i], options.descriptors[i].first); // the copy is kept across exec
     }
-    for (const int fd : spec.closed) {
+    for (const int fd : options.closed) {
         ::close(fd);
     }
     // A disposition of SIG_IGN survives exec: the backend ignores SIGPIPE in this very
@@ -101,22 +101,22 @@ void reap(pid_t pid) {
     }
 }
 
-pid_t spawn(const SpawnSpec& spec) {
-    if (spec.args.empty()) {
+pid_t spawn(const SpawnOptions& options) {
+    if (options.args.empty()) {
         throw std::invalid_argument("spawn: no program");
     }
-    std::vector<std::string> args = spec.args;
-    std::vector<std::string> env = spec.env;
+    std::vector<std::string> args = options.args;
+    std::vector<std::string> env = options.env;
     std::vector<char*> argv = pointers(args);
     std::vector<char*> envp = pointers(env);
-    std::vector<int> moved(spec.descriptors.size()); // allocated here: the child may not
+    std::vector<int> moved(options.descriptors.size()); // allocated here: the child may not
     // The child writes its errno here when exec fails; exec closes it on success.
     const auto [report_read, report_write] = cloexec_pipe();
 
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
-        become_child(spec, parent, report_write, argv.data(), envp.data(), moved.data());
+        become_child(options, parent, report_write, argv.data(), envp.data(), moved.data());
     }
     ::close(report_write);
     if (pid < 0) {

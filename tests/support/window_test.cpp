@@ -13,15 +13,6 @@ void WindowTest::SetUp() {
     ASSERT_TRUE(display_) << display_.error();
 }
 
-framework::WindowConfig small_window(std::string title) {
-    framework::WindowConfig config;
-    config.title = std::move(title);
-    config.width = 320;
-    config.height = 240;
-    config.vsync = false;
-    return config;
-}
-
 void ContextTest::SetUp() {
     WindowTest::SetUp();
     if (HasFatalFailure()) {

@@ -1,11 +1,12 @@
 // The fixture of every test that opens a window or starts a process that does: the
 // test process runs on an X server of its own (session.hpp), never on the caller's
-// display. Also a small window's configuration, and a framework context made for one
-// test with its pixels read back.
+// display. Also a framework context made for one test, on a small window, with its
+// pixels read back.
 #pragma once
 
 #include "framework/context.hpp"
 #include "rgb.hpp"
+#include "small_window.hpp"
 
 #include <expected>
 #include <gtest/gtest.h>
@@ -26,9 +27,6 @@ protected:
 private:
     std::expected<void, std::string> display_;
 };
-
-// A 320 x 240 window titled `title`, vsync off so that presents never wait.
-framework::WindowConfig small_window(std::string title);
 
 // A framework context on small_window("framework test"), made for one test.
 class ContextTest : public WindowTest {

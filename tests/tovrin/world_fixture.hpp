@@ -2,31 +2,11 @@
 // needs, among the initial ponds or among entities of the test's choice.
 #pragma once
 
+#include "game_printing.hpp"
 #include "tovrin/world.hpp"
 
 #include <initializer_list>
-#include <ostream>
 #include <utility>
-
-namespace glm {
-// Test failures print vectors as "(x, y)".
-inline void PrintTo(const vec2& v, std::ostream* os) {
-    *os << "(" << v.x << ", " << v.y << ")";
-}
-} // namespace glm
-
-namespace tovrin {
-// Test failures print a player field by field, the hand slot by slot.
-inline void PrintTo(const Player& p, std::ostream* os) {
-    *os << "Player{hand:";
-    for (const Direction d : {Direction::Up, Direction::Right, Direction::Down, Direction::Left}) {
-        *os << " " << d << "=" << debug_text(p.slot(d));
-    }
-    *os << ", selected " << p.selected_slot << ", velocity (" << p.velocity.x << ", "
-        << p.velocity.y << "), age " << p.age << ", water " << p.water << ", red " << p.red_meter
-        << ", yellow " << p.yellow_meter << "}";
-}
-} // namespace tovrin
 
 namespace tovrin::testing {
 

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "dovask/renderer.hpp"
+#include "engine_printing.hpp"
 
 #include <any>
-#include <cstdio>
 #include <ostream>
 #include <span>
 #include <string>
@@ -94,42 +94,15 @@ public:
 
 static_assert(BaseRenderer<RecordingRenderer>);
 
-inline std::string format_point(Vec2 p) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "(%.6g, %.6g)", static_cast<double>(p.x),
-                  static_cast<double>(p.y));
-    return buffer;
-}
-
-inline std::string format_mode(ShapeMode m) {
-    if (m.is_fill()) {
-        return "fill";
-    }
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "outline %.6g", static_cast<double>(m.width));
-    return buffer;
-}
-
-inline std::string format_rgba(ColorRgba c) {
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "rgba(%.6g, %.6g, %.6g, %.6g)", static_cast<double>(c.red),
-                  static_cast<double>(c.green), static_cast<double>(c.blue),
-                  static_cast<double>(c.alpha));
-    return buffer;
-}
-
 inline std::string describe(const Call& call) {
     switch (call.kind) {
     case Call::Kind::SetColor:
         return "set_color " + format_rgba(call.rgba);
     case Call::Kind::Clear:
         return "clear " + format_rgba(call.rgba);
-    case Call::Kind::Circle: {
-        char radius[32];
-        std::snprintf(radius, sizeof radius, "%.6g", static_cast<double>(call.radius));
+    case Call::Kind::Circle:
         return "circle " + format_mode(call.mode) + " " + format_point(call.centre) + " r " +
-               radius;
-    }
+               format_number(call.radius);
     case Call::Kind::Polygon: {
         std::string out = "polygon " + format_mode(call.mode);
         for (Vec2 p : call.points) {

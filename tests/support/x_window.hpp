@@ -1,4 +1,4 @@
-// The game's window as the X server sees it: found by its title and process id at any
+// Windows as the X server sees them: one found by its title and process id at any
 // depth of the window tree, its picture read back, and asked to close the way a window
 // manager asks. An X error never ends the test process: it makes the call fail.
 #pragma once
@@ -15,9 +15,8 @@
 using Display = struct _XDisplay; // NOLINT(bugprone-reserved-identifier)
 struct SDL_Window;
 
-namespace tovrin::testing {
+namespace test_support {
 
-using test_support::Image;
 using XWindow = unsigned long; // Xlib's Window
 
 // A connection of our own to the X server named by DISPLAY, closed when dropped.
@@ -53,4 +52,4 @@ std::optional<Image> capture_window(SDL_Window* window);
 // Sends WM_DELETE_WINDOW, as a window manager does when the user closes a window.
 void request_close(Display* display, XWindow window);
 
-} // namespace tovrin::testing
+} // namespace test_support

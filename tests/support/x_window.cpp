@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-namespace tovrin::testing {
+namespace test_support {
 namespace {
 
 // One channel of a TrueColor pixel, scaled to 8 bits.
@@ -113,8 +113,8 @@ XConnection XConnection::open() {
         throw std::runtime_error(std::string("cannot connect to the X display ") +
                                  (name != nullptr ? name : "(DISPLAY unset)"));
     }
-    // Requests outside a trap are counted too, never fatal.
-    XSetErrorHandler(count_x_error);
+    // No handler is set for the whole process here: the framework keeps its own on
+    // SDL's display while a context lives, and each request of ours is trapped.
     return XConnection(display);
 }
 
@@ -184,4 +184,4 @@ void request_close(Display* display, XWindow window) {
     XSendEvent(display, window, False, NoEventMask, &event);
 }
 
-} // namespace tovrin::testing
+} // namespace test_support

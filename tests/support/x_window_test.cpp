@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace tovrin::testing {
+namespace test_support {
 namespace {
 
 class XWindows : public XWindowTest {
@@ -77,7 +77,7 @@ TEST_F(XWindows, OnlyAShownWindowGivesAPicture) {
     ASSERT_TRUE(shot) << "mapped without a window manager, it is shown at once";
     EXPECT_EQ(shot->width(), 50);
     EXPECT_EQ(shot->height(), 40);
-    EXPECT_EQ(shot->at(25, 20), (test_support::Rgb{0x33, 0x66, 0x99})) << "its background";
+    EXPECT_EQ(shot->at(25, 20), (Rgb{0x33, 0x66, 0x99})) << "its background";
 
     XUnmapWindow(display(), window);
     EXPECT_FALSE(capture_window(display(), window)) << "unmapped again";
@@ -87,4 +87,4 @@ TEST_F(XWindows, OnlyAShownWindowGivesAPicture) {
 }
 
 } // namespace
-} // namespace tovrin::testing
+} // namespace test_support

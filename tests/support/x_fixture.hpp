@@ -7,9 +7,9 @@
 
 #include <optional>
 
-namespace tovrin::testing {
+namespace test_support {
 
-class XWindowTest : public test_support::WindowTest {
+class XWindowTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
@@ -24,4 +24,4 @@ protected:
     std::optional<XConnection> x;
 };
 
-} // namespace tovrin::testing
+} // namespace test_support
