@@ -15,13 +15,39 @@ namespace framework {
 namespace {
 
 // What libpng's callbacks share with the decoding: the file, how much of it has been
-// read, and the reason of the error that stopped libpng. The reason is copied into a
-// fixed buffer: nothing may throw inside libpng's C frames.
+// read, the rows of image data still to decode and the image data read after them,
+// and the reason of the error that stopped libpng. The reason is copied into a fixed
+// buffer: nothing may throw inside libpng's C frames.
 struct PngSource {
     std::span<const std::byte> bytes;
     std::size_t read = 0;
+    png_uint_32 rows_left = 0;
+    std::size_t data_after_rows = 0;
     std::array<char, 160> error{};
 };
+
+// The most image data read after the last row. What a zlib stream has left there, the
+// end of its last block and its checksum, takes a few bytes; libpng would inflate
+// anything more to its end before refusing it, which for a bomb of a few megabytes
+// that inflates to gigabytes takes seconds.
+constexpr std::size_t max_data_after_rows = 1024;
+// "IDAT" as png_get_io_chunk_type gives it: the four letters, the first the highest.
+constexpr png_uint_32 idat_type = 0x49444154;
+
+// The rows of image data: the image's, or those of its interlaced passes that have
+// pixels.
+png_uint_32 data_rows(png_uint_32 width, png_uint_32 height, bool interlaced) {
+    if (!interlaced) {
+        return height;
+    }
+    png_uint_32 rows = 0;
+    for (int pass = 0; pass < 7; ++pass) {
+        if (PNG_PASS_COLS(width, pass) != 0) {
+            rows += PNG_PASS_ROWS(height, pass);
+        }
+    }
+    return rows;
+}
 
 [[noreturn]] void on_error(png_structp png, png_const_charp message) {
     auto* source = static_cast<PngSource*>(png_get_error_ptr(png));
@@ -37,8 +63,24 @@ void read_bytes(png_structp png, png_bytep out, std::size_t count) {
     if (source->bytes.size() - source->read < count) {
         png_error(png, "the file ends before its IEND chunk");
     }
+    if (source->rows_left == 0 && (png_get_io_state(png) & PNG_IO_MASK_LOC) == PNG_IO_CHUNK_DATA &&
+        png_get_io_chunk_type(png) == idat_type) {
+        source->data_after_rows += count;
+        if (source->data_after_rows > max_data_after_rows) {
+            png_error(png, "its image data goes on past the image");
+        }
+    }
     std::memcpy(out, source->bytes.data() + source->read, count);
     source->read += count;
+}
+
+// Called by libpng for each row of image data once it is decoded, before the next is
+// inflated.
+void count_row(png_structp png, png_row_infop, png_bytep) {
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (source->rows_left > 0) {
+        --source->rows_left;
+    }
 }
 
 // libpng's structures for one file, freed however decoding ends.
@@ -85,11 +127,14 @@ bool read_header(png_structp png, png_infop info, PngSource& source) {
 
 // Decodes the image data through `rows`, one per row of the sized image, then reads
 // on to IEND: the rest of the zlib stream with its checksum, and every chunk's CRC.
-// False on an error, whose reason is in the source.
-bool read_pixels(png_structp png, png_infop info, std::vector<png_bytep>& rows) {
+// False on an error, whose reason is in `source`.
+bool read_pixels(png_structp png, png_infop info, PngSource& source, std::vector<png_bytep>& rows) {
     if (setjmp(png_jmpbuf(png)) != 0) {
         return false;
     }
+    source.rows_left = data_rows(png_get_image_width(png, info), png_get_image_height(png, info),
+                                 png_get_interlace_type(png, info) != PNG_INTERLACE_NONE);
+    png_set_read_user_transform_fn(png, count_row);
     // Every form becomes 8-bit RGBA: palette and tRNS expanded (an index beyond the
     // palette is opaque black), grey spread to RGB, 16-bit samples rounded to 8 bits,
     // opaque alpha added where there is none. No gamma is applied.
@@ -142,7 +187,7 @@ Result<Image> decode_png(std::span<const std::byte> png) {
     for (png_uint_32 y = 0; y < height; ++y) {
         rows[y] = image.rgba.data() + std::size_t{y} * width * 4;
     }
-    if (!read_pixels(reader.png(), reader.info(), rows)) {
+    if (!read_pixels(reader.png(), reader.info(), source, rows)) {
         return std::unexpected(invalid(source));
     }
     return image;

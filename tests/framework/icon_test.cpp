@@ -164,6 +164,12 @@ TEST(Icon, EveryValidFormDecodesToItsExactPixels) {
         {"interlaced RGB, 8 bits, tRNS",
          with(of_type(2, 8, 1), [](PngForm& f) { f.transparent_sample = true; })},
         {"interlaced RGBA, 8 bits", of_type(6, 8, 1)},
+        {"interlaced RGBA, 16 bits, 64 x 64 in IDATs of 100 bytes",
+         with(form({.width = 64, .height = 64, .bit_depth = 16, .interlace = 1}),
+              [](PngForm& f) {
+                  f.compression = Compression::Stored;
+                  f.idat_size = 100;
+              })},
         {"interlaced palette, 4 bits, tRNS",
          with(palette(4, 16, 1), [](PngForm& f) { f.transparent_entries = 7; })},
         {"interlaced, 1 x 1", form({.interlace = 1})},
@@ -325,8 +331,15 @@ TEST(Icon, HostilePngsAreRefusedWithTheirCause) {
         {"a zlib stream without its checksum", with_idats({stream_head}), "Not enough image data"},
         {"bytes after the zlib stream", forge_png(rgba_1x1, zlib_5 + std::vector<std::byte>(3)),
          "IDAT: Extra compressed data"},
+        // libpng would inflate all of it before refusing it: the read stops 1 KiB after
+        // the last row.
         {"decompression bomb: 1 x 1 inflating to 16 MB", zero_png(rgba_1x1, 16'000'000),
-         "IDAT: Too much image data"},
+         "its image data goes on past the image"},
+        {"decompression bomb: interlaced 5 x 3 inflating to 16 MB",
+         zero_png(interlaced_5x3, 16'000'000), "its image data goes on past the image"},
+        {"an IDAT of 2 KiB after the zlib stream",
+         with_idats({zlib_5, std::vector<std::byte>(2048)}),
+         "its image data goes on past the image"},
         {"one byte more than the header implies", zero_png(rgba_1x1, 6),
          "IDAT: Too much image data"},
         {"one byte less than the header implies", zero_png(rgba_1x1, 4), "Not enough image data"},
