@@ -36,8 +36,8 @@ Result<Image> read_and_decode(const Resources& resources, std::string_view roote
 
 Result<Image> load_icon(const Resources& resources, std::string_view rooted_path) {
     std::optional<Result<Image>> result;
-    // Reading, decoding and fitting run on a worker thread, the only kind the framework starts;
-    // the caller waits for it.
+    // Reading, decoding and fitting run on a worker thread, the only kind the
+    // framework starts; the caller waits for it.
     try {
         std::thread worker([&] {
             result = read_and_decode(resources, rooted_path);

@@ -37,8 +37,8 @@ void Image::set(int x, int y, Rgb color) {
 
 std::optional<Image> read_png(const std::filesystem::path& path) {
     // libpng's simplified API gives an 8-bit file's samples as they are stored: it
-    // converts only 16-bit samples and files with gamma chunks, which the frames
-    // written here never have.
+    // converts only 16-bit samples and files whose gamma is not sRGB's. The golden
+    // frames are 8-bit with no gamma chunk, and those written here say sRGB.
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     if (png_image_begin_read_from_file(&png, path.c_str()) == 0) {
