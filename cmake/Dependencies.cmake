@@ -6,6 +6,8 @@ find_package(glm REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(tomlplusplus REQUIRED)
 find_package(Freetype REQUIRED)
+# Window icons are decoded by libpng.
+find_package(PNG REQUIRED)
 find_package(Threads REQUIRED)
 # The framework records X errors on SDL's display through Xlib.
 find_package(X11 REQUIRED)
@@ -15,6 +17,8 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 
 if(TOVRIN_TESTS)
   find_package(GTest REQUIRED)
+  # The tests compress the PNGs they forge with zlib.
+  find_package(ZLIB REQUIRED)
   include(GoogleTest)
 endif()
 if(TOVRIN_BENCH)

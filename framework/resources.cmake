@@ -2,7 +2,8 @@
 target_sources(tovrin_framework PRIVATE
   src/config.cpp
   src/icon.cpp
-  src/png_layout.cpp
+  src/icon_fit.cpp
+  src/png_decode.cpp
   src/regular_file.cpp
   src/resource_path.cpp
   src/resources.cpp

@@ -434,20 +434,58 @@ TEST_F(XErrors, TheTrapPutsBackTheHandlerItFound) {
 
 class WindowIcon : public WindowTest {};
 
-TEST_F(WindowIcon, AnIconAtTheSizeCapIsSetOnTheWindow) {
+TEST_F(WindowIcon, AnIconOfTheLargestSizeSentIsSetUnscaled) {
     UserDirectories user;
     testing::write_file(user.data_dir() / "big.png",
-                        testing::make_png(max_icon_side, max_icon_side));
+                        testing::make_png(max_window_icon_side, max_window_icon_side));
     WindowConfig config = small_window();
     config.icon = "/big.png";
     auto made = Context::create(config, "_", "_");
     ASSERT_TRUE(made) << made.error().message;
     const auto values = icon_property(made->window());
-    ASSERT_EQ(values.size(), 2u + max_icon_side * max_icon_side);
-    EXPECT_EQ(values[0], unsigned(max_icon_side));
-    EXPECT_EQ(values[1], unsigned(max_icon_side));
+    ASSERT_EQ(values.size(), 2u + max_window_icon_side * max_window_icon_side);
+    EXPECT_EQ(values[0], unsigned(max_window_icon_side));
+    EXPECT_EQ(values[1], unsigned(max_window_icon_side));
     // Pixel (3, 2) is (3, 2, 5, 255), in the property's low 32 bits as ARGB.
-    EXPECT_EQ(values[2 + 2 * max_icon_side + 3] & 0xFFFFFFFFu, 0xFF030205u);
+    EXPECT_EQ(values[2 + 2 * max_window_icon_side + 3] & 0xFFFFFFFFu, 0xFF030205u);
+}
+
+// The mean of the 4 x 4 pixels of make_png's picture from (x0, y0), rounded, as ARGB.
+unsigned long mean_of_4x4(int x0, int y0) {
+    int sums[3] = {};
+    for (int y = y0; y < y0 + 4; ++y) {
+        for (int x = x0; x < x0 + 4; ++x) {
+            sums[0] += x % 256;
+            sums[1] += y % 256;
+            sums[2] += (x + y) % 256;
+        }
+    }
+    unsigned long argb = 0xFF;
+    for (int sum : sums) {
+        argb = argb << 8 | static_cast<unsigned long>((sum + 8) / 16);
+    }
+    return argb;
+}
+
+// A 4096 x 2048 icon is more than one X request holds: the window gets it at a
+// quarter of its size, each pixel the mean of the 4 x 4 it stands for.
+TEST_F(WindowIcon, ALargerIconIsSentScaledDownKeepingItsAspect) {
+    UserDirectories user;
+    constexpr int width = max_icon_side, height = max_icon_side / 2;
+    testing::write_file(user.config_dir() / "large.png", testing::make_png(width, height));
+    WindowConfig config = small_window();
+    config.icon = "/large.png";
+    auto made = Context::create(config, "_", "_");
+    ASSERT_TRUE(made) << made.error().message;
+    const auto values = icon_property(made->window());
+    constexpr unsigned sent_width = max_window_icon_side, sent_height = max_window_icon_side / 2;
+    ASSERT_EQ(values.size(), 2u + sent_width * sent_height);
+    EXPECT_EQ(values[0], sent_width);
+    EXPECT_EQ(values[1], sent_height);
+    for (const auto& [x, y] : {std::pair{0u, 0u}, {3u, 2u}, {70u, 5u}, {1023u, 511u}}) {
+        EXPECT_EQ(values[2 + y * sent_width + x] & 0xFFFFFFFFu, mean_of_4x4(4 * x, 4 * y))
+            << "pixel (" << x << ", " << y << ")";
+    }
 }
 
 TEST_F(WindowIcon, AConfiguredIconFromTheResourcesIsSet) {

@@ -1,11 +1,11 @@
 #include "framework/icon.hpp"
 #include "png_forge.hpp"
-#include "png_layout.hpp"
+#include "png_forms.hpp"
 #include "resource_fixtures.hpp"
 
 #include <gtest/gtest.h>
-#include <optional>
-#include <thread>
+#include <string>
+#include <vector>
 
 namespace framework {
 namespace {
@@ -37,6 +37,7 @@ TEST(Icon, BadPngsAreRefusedBeforeAllocating) {
         {"16000 x 16000 in the header", with_png_size(png, 16000, 16000)},
         {"one pixel too wide in the header", with_png_size(png, max_icon_side + 1, 1)},
         {"one pixel too high in the header", with_png_size(png, 1, max_icon_side + 1)},
+        {"2^31 - 1 pixels high in the header", with_png_size(png, 1, 0x7FFFFFFF)},
     };
     for (const auto& c : cases) {
         const auto image = decode_png(c.bytes);
@@ -48,30 +49,12 @@ TEST(Icon, BadPngsAreRefusedBeforeAllocating) {
         << oversized.error().message;
 }
 
-TEST(Icon, LoadedFromTheResourceLocations) {
-    TempDir root;
-    const auto exe = root.path() / "exe";
-    write_file(exe / "resources/icons/game.png", make_png(4, 4));
-    write_file(exe / "resources/broken.png", "not a png");
-    write_file(exe / "resources.zip", make_zip({{"zipped.png", make_png(5, 3), Method::Stored}}));
-    auto resources = Resources::open_at(exe, {}, {});
-    ASSERT_TRUE(resources) << resources.error().message;
-
-    const auto from_directory = load_icon(*resources, "/icons/game.png");
-    ASSERT_TRUE(from_directory) << from_directory.error().message;
-    EXPECT_EQ(from_directory->width, 4);
-    EXPECT_EQ(from_directory->rgba.size(), 4u * 4 * 4);
-    const auto from_archive = load_icon(*resources, "/zipped.png");
-    ASSERT_TRUE(from_archive) << from_archive.error().message;
-    EXPECT_EQ(from_archive->width, 5);
-    EXPECT_EQ(from_archive->height, 3);
-
-    // Each failure names the icon.
-    for (const char* path : {"/missing.png", "/broken.png", "/../exe/resources/broken.png"}) {
-        const auto image = load_icon(*resources, path);
-        ASSERT_FALSE(image) << path;
-        EXPECT_NE(image.error().message.find(path), std::string::npos) << image.error().message;
+std::vector<std::byte> u32_be(std::initializer_list<std::uint32_t> values) {
+    std::vector<std::byte> bytes;
+    for (std::uint32_t value : values) {
+        append_u32_be(bytes, value);
     }
+    return bytes;
 }
 
 std::vector<std::byte> operator+(std::vector<std::byte> a, const std::vector<std::byte>& b) {
@@ -79,38 +62,225 @@ std::vector<std::byte> operator+(std::vector<std::byte> a, const std::vector<std
     return a;
 }
 
+// Ancillary chunks of every kind a drawing program may leave, gamma and colour
+// space among them: none of them changes the pixels.
+const std::vector<std::byte> gamma_1 = png_chunk("gAMA", u32_be({100000}));
+const std::vector<std::byte> chromaticities =
+    png_chunk("cHRM", u32_be({31270, 32900, 64000, 33000, 30000, 60000, 15000, 6000}));
+const std::vector<std::byte> srgb = png_chunk("sRGB", std::vector<std::byte>{std::byte{0}});
+const std::vector<std::byte> icc_profile =
+    png_chunk("iCCP", to_bytes(std::string_view("profile\0\0", 9)) +
+                          zlib_deflated(to_bytes("a colour profile of some drawing program")));
+const std::vector<std::byte> text = png_chunk("tEXt", to_bytes(std::string_view("Title\0T", 7)));
+const std::vector<std::byte> compressed_text =
+    png_chunk("zTXt", to_bytes(std::string_view("Comment\0\0", 9)) + zlib_deflated(to_bytes("x")));
+const std::vector<std::byte> physical_size =
+    png_chunk("pHYs", u32_be({2835, 2835}) + std::vector<std::byte>{std::byte{1}});
+const std::vector<std::byte> time_stamp = png_chunk(
+    "tIME", std::vector<std::byte>{std::byte{0x07}, std::byte{0xE8}, std::byte{2}, std::byte{29},
+                                   std::byte{12}, std::byte{0}, std::byte{0}});
+const std::vector<std::byte> private_chunk = png_chunk("prVt", to_bytes("whatever a tool keeps"));
+const std::vector<std::byte> private_after_data = png_chunk("ruSt", to_bytes("and more"));
+
+// Every form of PNG, each decoded and compared pixel for pixel with the RGBA that
+// the form's own samples give by the rules of the format (png_forms.hpp): no gamma
+// applied, 16-bit samples rounded to 8 bits.
+TEST(Icon, EveryValidFormDecodesToItsExactPixels) {
+    constexpr std::uint32_t w = 13, h = 11;
+    const auto form = [](PngHeader header) {
+        PngForm f;
+        f.header = header;
+        return f;
+    };
+    const auto grey = [&](std::uint8_t depth, std::uint8_t interlace = 0) {
+        return form(
+            {.width = w, .height = h, .bit_depth = depth, .color_type = 0, .interlace = interlace});
+    };
+    const auto of_type = [&](std::uint8_t type, std::uint8_t depth, std::uint8_t interlace = 0) {
+        return form({.width = w,
+                     .height = h,
+                     .bit_depth = depth,
+                     .color_type = type,
+                     .interlace = interlace});
+    };
+    const auto palette = [&](std::uint8_t depth, int colours, std::uint8_t interlace = 0) {
+        PngForm f = of_type(3, depth, interlace);
+        f.palette_size = colours;
+        return f;
+    };
+    const auto with = [](PngForm f, auto change) {
+        change(f);
+        return f;
+    };
+
+    struct Case {
+        std::string name;
+        PngForm form;
+    };
+    const std::vector<Case> cases = {
+        {"grey, 1 bit", grey(1)},
+        {"grey, 2 bits", grey(2)},
+        {"grey, 4 bits", grey(4)},
+        {"grey, 8 bits", grey(8)},
+        {"grey, 16 bits", grey(16)},
+        {"grey, every 16-bit value",
+         with(form({.width = 256, .height = 256, .bit_depth = 16, .color_type = 0}),
+              [](PngForm& f) { f.samples = Samples::Counting; })},
+        {"grey, 2 bits, tRNS", with(grey(2), [](PngForm& f) { f.transparent_sample = true; })},
+        {"grey, 8 bits, tRNS", with(grey(8), [](PngForm& f) { f.transparent_sample = true; })},
+        {"grey, 16 bits, tRNS", with(grey(16), [](PngForm& f) { f.transparent_sample = true; })},
+        {"grey + alpha, 8 bits", of_type(4, 8)},
+        {"grey + alpha, 16 bits", of_type(4, 16)},
+        {"RGB, 8 bits", of_type(2, 8)},
+        {"RGB, 16 bits", of_type(2, 16)},
+        {"RGB, 8 bits, tRNS", with(of_type(2, 8), [](PngForm& f) { f.transparent_sample = true; })},
+        {"RGB, 16 bits, tRNS",
+         with(of_type(2, 16), [](PngForm& f) { f.transparent_sample = true; })},
+        {"RGBA, 8 bits", of_type(6, 8)},
+        {"RGBA, 16 bits", of_type(6, 16)},
+        {"RGBA, every 8-bit value",
+         with(form({.width = 64, .height = 4}), [](PngForm& f) { f.samples = Samples::Counting; })},
+        {"palette, 1 bit", palette(1, 2)},
+        {"palette, 2 bits", palette(2, 4)},
+        {"palette, 4 bits", palette(4, 16)},
+        {"palette, 8 bits", palette(8, 256)},
+        {"palette, 8 bits, 143 colours", palette(8, 143)},
+        {"palette, 4 bits, 5 colours", palette(4, 5)},
+        {"palette, 8 bits, tRNS of 40 colours",
+         with(palette(8, 143), [](PngForm& f) { f.transparent_entries = 40; })},
+        {"palette, 2 bits, tRNS of every colour",
+         with(palette(2, 4), [](PngForm& f) { f.transparent_entries = 4; })},
+        // An index beyond the palette is opaque black, never a colour nobody set.
+        {"palette of 2 colours, indices up to 3",
+         with(palette(2, 2), [](PngForm& f) { f.indices = 4; })},
+        {"palette of 1 colour with tRNS, indices up to 142", with(palette(8, 1),
+                                                                  [](PngForm& f) {
+                                                                      f.indices = 143;
+                                                                      f.transparent_entries = 1;
+                                                                  })},
+        {"interlaced grey, 1 bit", grey(1, 1)},
+        {"interlaced grey, 16 bits", grey(16, 1)},
+        {"interlaced grey + alpha, 16 bits", of_type(4, 16, 1)},
+        {"interlaced RGB, 8 bits, tRNS",
+         with(of_type(2, 8, 1), [](PngForm& f) { f.transparent_sample = true; })},
+        {"interlaced RGBA, 8 bits", of_type(6, 8, 1)},
+        {"interlaced RGBA, 16 bits, 64 x 64 in IDATs of 100 bytes",
+         with(form({.width = 64, .height = 64, .bit_depth = 16, .interlace = 1}),
+              [](PngForm& f) {
+                  f.compression = Compression::Stored;
+                  f.idat_size = 100;
+              })},
+        {"interlaced palette, 4 bits, tRNS",
+         with(palette(4, 16, 1), [](PngForm& f) { f.transparent_entries = 7; })},
+        {"interlaced, 1 x 1", form({.interlace = 1})},
+        {"interlaced, 3 x 2", form({.width = 3, .height = 2, .interlace = 1})},
+        {"interlaced, 9 x 1, 2-bit grey",
+         form({.width = 9, .height = 1, .bit_depth = 2, .color_type = 0, .interlace = 1})},
+        {"1 x 1 palette, 1 bit",
+         with(form({.bit_depth = 1, .color_type = 3}), [](PngForm& f) { f.palette_size = 1; })},
+        {"stored zlib (level 0), RGBA",
+         with(of_type(6, 8), [](PngForm& f) { f.compression = Compression::Stored; })},
+        {"stored zlib, 16-bit grey, interlaced",
+         with(grey(16, 1), [](PngForm& f) { f.compression = Compression::Stored; })},
+        {"one IDAT per byte", with(of_type(6, 8), [](PngForm& f) { f.idat_size = 1; })},
+        {"stored zlib over IDATs of 7 bytes", with(palette(4, 16),
+                                                   [](PngForm& f) {
+                                                       f.compression = Compression::Stored;
+                                                       f.idat_size = 7;
+                                                   })},
+        {"gAMA of 1.0 and cHRM, 8 bits", with(of_type(2, 8),
+                                              [&](PngForm& f) {
+                                                  f.after_header = {gamma_1, chromaticities};
+                                              })},
+        {"gAMA of 1.0, 16 bits",
+         with(of_type(6, 16), [&](PngForm& f) { f.after_header = {gamma_1}; })},
+        {"sRGB", with(of_type(2, 16), [&](PngForm& f) { f.after_header = {srgb}; })},
+        {"iCCP", with(of_type(4, 16), [&](PngForm& f) { f.after_header = {icc_profile}; })},
+        {"text, size, time and private chunks",
+         with(palette(8, 143),
+              [&](PngForm& f) {
+                  f.after_header = {text, private_chunk};
+                  f.before_data = {physical_size, compressed_text};
+                  f.after_data = {time_stamp, private_after_data, text};
+              })},
+    };
+
+    Locations at;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        write_file(at.resources / (std::to_string(i) + ".png"), forge_form(cases[i].form).file);
+    }
+    auto resources = at.open();
+    ASSERT_TRUE(resources) << resources.error().message;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const ForgedPng forged = forge_form(c.form);
+        const auto image = load_icon(*resources, "/" + std::to_string(i) + ".png");
+        ASSERT_TRUE(image) << image.error().message;
+        EXPECT_EQ(image->width, int(c.form.header.width));
+        EXPECT_EQ(image->height, int(c.form.header.height));
+        ASSERT_EQ(image->rgba.size(), forged.rgba.size());
+        std::size_t differ = 0;
+        std::size_t first = 0;
+        for (std::size_t s = forged.rgba.size(); s-- > 0;) {
+            if (image->rgba[s] != forged.rgba[s]) {
+                ++differ;
+                first = s;
+            }
+        }
+        EXPECT_EQ(differ, 0u) << "samples differ, the first of pixel " << first / 4 << " channel "
+                              << first % 4 << ": " << int(image->rgba[first]) << ", not "
+                              << int(forged.rgba[first]);
+    }
+}
+
 // An RGBA picture whose image data inflates to `inflated` zero bytes.
 std::vector<std::byte> zero_png(PngHeader header, std::size_t inflated) {
     return forge_png(header, zlib_zeros(inflated));
 }
 
-// A palette picture of one row of 2-bit indices packed into `row`, with a palette of
-// red and green only.
-std::vector<std::byte> two_colour_palette_png(std::uint32_t width, std::uint8_t row) {
-    const std::vector<std::byte> palette = {std::byte{255}, std::byte{0},   std::byte{0},
-                                            std::byte{0},   std::byte{255}, std::byte{0}};
-    const std::vector<std::byte> raw = {std::byte{0}, std::byte{row}}; // filter 0, the indices
-    return forge_png({.width = width, .bit_depth = 2, .color_type = 3}, zlib_stored(raw),
-                     {png_chunk("PLTE", palette)});
+// `bytes` with the byte at `at` (from the end when negative) flipped in its lowest bit.
+std::vector<std::byte> flipped(std::vector<std::byte> bytes, std::ptrdiff_t at) {
+    const auto index = at < 0 ? static_cast<std::ptrdiff_t>(bytes.size()) + at : at;
+    bytes.at(static_cast<std::size_t>(index)) ^= std::byte{1};
+    return bytes;
 }
 
-// Hostile and borderline files, each read and decoded through load_icon on its
-// worker thread, as the program does. A row with a refusal must fail with that
-// fragment in its message; one without must decode to its size.
+// Hostile and borderline files, each read, decoded and fitted through load_icon on
+// its worker thread, as the program does. A row with a refusal must fail with that
+// fragment of libpng's reason (or ours) in its message; one without must load, at
+// the size sent to the window.
 TEST(Icon, HostilePngsAreRefusedWithTheirCause) {
     const PngHeader rgba_1x1{};
     const auto header_chunk = png_chunk("IHDR", header_data(rgba_1x1));
     const auto header_bytes = header_data(rgba_1x1);
     const auto valid = zero_png(rgba_1x1, 5);
     const auto iend = png_chunk("IEND", {});
+    const auto end_of = [](const std::vector<std::byte>& chunk) {
+        return static_cast<std::ptrdiff_t>(chunk.size());
+    };
     // Length 2^31 and the type of an IDAT chunk, then the end of the file.
-    const std::vector<std::byte> huge_idat = {std::byte{0x80}, std::byte{0},   std::byte{0},
-                                              std::byte{0},    std::byte{'I'}, std::byte{'D'},
-                                              std::byte{'A'},  std::byte{'T'}};
-    auto longest_length = huge_idat;
-    std::fill_n(longest_length.begin(), 4, std::byte{0xFF});
+    const std::vector<std::byte> huge_idat = u32_be({0x80000000}) + to_bytes("IDAT");
+    const std::vector<std::byte> longest_idat = u32_be({0xFFFFFFFF}) + to_bytes("IDAT");
     const PngHeader interlaced_5x3{.width = 5, .height = 3, .interlace = 1};
     const PngHeader grey_1bit_9x2{.width = 9, .height = 2, .bit_depth = 1, .color_type = 0};
+    const PngHeader palette_1x1{.color_type = 3};
+    const auto one_colour = png_chunk("PLTE", std::vector<std::byte>(3));
+    const auto one_index = zlib_stored(std::vector<std::byte>(2));
+    const auto zlib_5 = zlib_zeros(5);
+    // The zlib stream of `valid` cut before its Adler-32, and that checksum alone.
+    const std::vector<std::byte> stream_head(zlib_5.begin(), zlib_5.end() - 4);
+    const std::vector<std::byte> stream_checksum(zlib_5.end() - 4, zlib_5.end());
+    const auto with_idats = [&](std::vector<std::vector<std::byte>> idats) {
+        std::vector<std::vector<std::byte>> chunks = {header_chunk};
+        for (auto& data : idats) {
+            chunks.push_back(png_chunk("IDAT", data));
+        }
+        chunks.push_back(iend);
+        return png_file(chunks);
+    };
+    // Offsets in `valid`: the IHDR CRC ends 33 bytes in; the IDAT CRC ends where IEND starts.
+    const std::ptrdiff_t idat_crc = -end_of(iend) - 1;
 
     struct Case {
         std::string name;
@@ -120,67 +290,91 @@ TEST(Icon, HostilePngsAreRefusedWithTheirCause) {
     };
     const std::vector<Case> cases = {
         {"41 bytes: IDAT claiming 2^31 bytes", png_file({header_chunk}) + huge_idat,
-         "more than a PNG chunk may hold"},
-        {"IDAT claiming 2^32 - 1 bytes", png_file({header_chunk}) + longest_length,
-         "more than a PNG chunk may hold"},
+         "PNG unsigned integer out of range"},
+        {"IDAT claiming 2^32 - 1 bytes", png_file({header_chunk}) + longest_idat,
+         "PNG unsigned integer out of range"},
         {"truncated in its image data",
-         {valid.begin(), valid.end() - static_cast<std::ptrdiff_t>(iend.size() + 6)},
-         "runs past the end of the file"},
+         {valid.begin(), valid.end() - end_of(iend) - 6},
+         "the file ends before its IEND chunk"},
         {"truncated before IEND",
-         {valid.begin(), valid.end() - static_cast<std::ptrdiff_t>(iend.size())},
-         "ends before its IEND chunk"},
-        {"truncated in IEND's length",
-         {valid.begin(), valid.end() - 9},
-         "ends before its IEND chunk"},
+         {valid.begin(), valid.end() - end_of(iend)},
+         "the file ends before its IEND chunk"},
+        {"truncated in IEND's length", {valid.begin(), valid.end() - 9}, "ends before its IEND"},
         {"IHDR of 12 bytes", png_file({png_chunk("IHDR", std::span(header_bytes).first(12))}),
-         "not 13"},
-        {"IDAT before IHDR", png_file({png_chunk("IDAT", zlib_zeros(5)), header_chunk, iend}),
-         "not IHDR"},
-        {"two IHDR", png_file({header_chunk, header_chunk, iend}), "two IHDR"},
-        {"RGBA of 4 bits", zero_png({.bit_depth = 4}, 3), "colour type 6 with bit depth 4"},
-        {"interlace method 2", zero_png({.interlace = 2}, 5), "interlace method"},
+         "IHDR: invalid"},
+        {"IDAT before IHDR", png_file({png_chunk("IDAT", zlib_5), header_chunk, iend}),
+         "Missing IHDR before IDAT"},
+        {"two IHDR", png_file({header_chunk, header_chunk, iend}), "IHDR: out of place"},
+        {"RGBA of 4 bits", zero_png({.bit_depth = 4}, 3), "Invalid IHDR data"},
+        {"interlace method 2", zero_png({.interlace = 2}, 5), "Invalid IHDR data"},
         {"a CgBI chunk",
-         forge_png(rgba_1x1, zlib_zeros(5), {png_chunk("CgBI", std::vector<std::byte>(4))}),
-         "CgBI"},
+         forge_png(rgba_1x1, zlib_5, {png_chunk("CgBI", std::vector<std::byte>(4))}),
+         "CgBI: unhandled critical chunk"},
+        {"a critical chunk of a name PNG has not",
+         forge_png(rgba_1x1, zlib_5, {png_chunk("QUUX", {})}), "QUUX: unhandled critical chunk"},
+        {"wrong CRC on IHDR", flipped(valid, 32), "IHDR: CRC error"},
+        {"wrong CRC on IDAT", flipped(valid, idat_crc), "IDAT: CRC error"},
+        {"wrong CRC on IEND", flipped(valid, -1), "IEND: CRC error"},
+        {"wrong CRC on PLTE",
+         flipped(forge_png(palette_1x1, one_index, {one_colour}), 33 + end_of(one_colour) - 1),
+         "PLTE: CRC error"},
+        {"wrong CRC on an ancillary chunk, which is skipped",
+         forge_png(rgba_1x1, zlib_5, {flipped(text, -1)}), "", 1, 1},
         {"image data that is no zlib stream", forge_png(rgba_1x1, to_bytes("not a zlib stream")),
-         "does not inflate"},
+         "IDAT: incorrect header check"},
+        {"wrong zlib checksum", forge_png(rgba_1x1, flipped(zlib_5, -1)),
+         "IDAT: incorrect data check"},
+        {"wrong zlib checksum in an IDAT of its own",
+         with_idats({stream_head, flipped(stream_checksum, -1)}), "IDAT: incorrect data check"},
+        {"the zlib checksum in an IDAT of its own", with_idats({stream_head, stream_checksum}), "",
+         1, 1},
+        {"a zlib stream without its checksum", with_idats({stream_head}), "Not enough image data"},
+        {"bytes after the zlib stream", forge_png(rgba_1x1, zlib_5 + std::vector<std::byte>(3)),
+         "IDAT: Extra compressed data"},
+        // libpng would inflate all of it before refusing it: the read stops 1 KiB after
+        // the last row.
         {"decompression bomb: 1 x 1 inflating to 16 MB", zero_png(rgba_1x1, 16'000'000),
-         "inflates to more than the 5 bytes that its 1 x 1 header implies"},
-        {"one byte more than the header implies", zero_png(rgba_1x1, 6), "more than the 5 bytes"},
-        {"one byte less than the header implies", zero_png(rgba_1x1, 4),
-         "inflates to 4 bytes, not the 5"},
+         "its image data goes on past the image"},
+        {"decompression bomb: interlaced 5 x 3 inflating to 16 MB",
+         zero_png(interlaced_5x3, 16'000'000), "its image data goes on past the image"},
+        {"an IDAT of 2 KiB after the zlib stream",
+         with_idats({zlib_5, std::vector<std::byte>(2048)}),
+         "its image data goes on past the image"},
+        {"one byte more than the header implies", zero_png(rgba_1x1, 6),
+         "IDAT: Too much image data"},
+        {"one byte less than the header implies", zero_png(rgba_1x1, 4), "Not enough image data"},
         {"exactly what the header implies", valid, "", 1, 1},
         // Adam7 passes of 5 x 3 RGBA: 1x1, 1x1, none, 1x1, 3x1, 2x2 and 5x1 pixels, each
         // row one filter byte more: 5 + 5 + 0 + 5 + 13 + 18 + 21 = 67 bytes.
         {"interlaced, exactly its seven passes", zero_png(interlaced_5x3, 67), "", 5, 3},
-        {"interlaced, one byte more", zero_png(interlaced_5x3, 68), "more than the 67 bytes"},
+        {"interlaced, one byte more", zero_png(interlaced_5x3, 68), "Too much image data"},
         {"interlaced with the size of a plain image", zero_png(interlaced_5x3, 63),
-         "not the 67 bytes"},
+         "Not enough image data"},
         // Two rows of 9 one-bit pixels: 2 bytes and a filter byte each.
         {"1-bit grey, exactly its rows", zero_png(grey_1bit_9x2, 6), "", 9, 2},
-        {"1-bit grey, one byte more", zero_png(grey_1bit_9x2, 7), "more than the 6 bytes"},
-        // Indices 0, 1, 1, 0 and 0, 3, 1, 0 in two bits each.
-        {"palette of 2 colours, indices within it", two_colour_palette_png(4, 0x14), "", 4, 1},
-        {"palette of 2 colours, an index of 3", two_colour_palette_png(4, 0x34),
-         "palette index lies beyond the palette's 2 colours"},
-        {"palette of 1 colour, an index of 200",
-         forge_png({.color_type = 3},
-                   zlib_stored(std::vector<std::byte>{std::byte{0}, std::byte{200}}),
-                   {png_chunk("PLTE", std::vector<std::byte>(3))}),
-         "palette index lies beyond the palette's 1 colour"},
-        {"two PLTE",
-         forge_png({.color_type = 3}, zlib_zeros(2),
-                   {png_chunk("PLTE", std::vector<std::byte>(3)),
-                    png_chunk("PLTE", std::vector<std::byte>(3))}),
-         "two PLTE"},
-        {"a palette image without PLTE", zero_png({.color_type = 3}, 2), "without a PLTE"},
-        {"one pixel wider than the cap",
-         zero_png({.width = max_icon_side + 1}, (max_icon_side + 1) * 4 + 1),
-         "larger than 1024 on a side"},
-        {"at the cap",
+        {"1-bit grey, one byte more", zero_png(grey_1bit_9x2, 7), "Too much image data"},
+        {"two PLTE", forge_png(palette_1x1, one_index, {one_colour, one_colour}),
+         "PLTE: duplicate"},
+        {"a palette image without PLTE", forge_png(palette_1x1, one_index),
+         "Missing PLTE before IDAT"},
+        {"a PLTE of 4 bytes",
+         forge_png(palette_1x1, one_index, {png_chunk("PLTE", std::vector<std::byte>(4))}),
+         "PLTE: invalid"},
+        {"tRNS longer than the palette",
+         forge_png(palette_1x1, one_index,
+                   {one_colour, png_chunk("tRNS", std::vector<std::byte>(2))}),
+         "tRNS: invalid"},
+        {"an unknown filter type",
+         forge_png(rgba_1x1,
+                   zlib_stored(std::vector<std::byte>{std::byte{5}, std::byte{0}, std::byte{0},
+                                                      std::byte{0}, std::byte{0}})),
+         "bad adaptive filter value"},
+        {"one pixel wider than the cap", with_png_size(make_png(1, 1), max_icon_side + 1, 1),
+         "a PNG of 4097 x 1 pixels, larger than 4096 on a side"},
+        {"at the cap, sent at the window's largest",
          zero_png({.width = max_icon_side, .height = max_icon_side},
-                  (max_icon_side * 4 + 1) * max_icon_side),
-         "", max_icon_side, max_icon_side},
+                  (max_icon_side * 4 + 1) * std::size_t{max_icon_side}),
+         "", max_window_icon_side, max_window_icon_side},
     };
     Locations at;
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -213,26 +407,30 @@ TEST(Icon, HostilePngsAreRefusedWithTheirCause) {
     EXPECT_EQ((png_file({header_chunk}) + huge_idat).size(), 41u);
 }
 
-// The decoder keeps its failure reason per thread, and a fresh thread has none: the
-// reason is then a plain one, never a string made from a null pointer.
-TEST(Icon, TheDecodersReasonOnAFreshThreadIsPlain) {
-    std::string reason;
-    std::thread([&] { reason = detail::decoder_reason(); }).join();
-    EXPECT_EQ(reason, "corrupt PNG");
-}
+TEST(Icon, LoadedFromTheResourceLocations) {
+    TempDir root;
+    const auto exe = root.path() / "exe";
+    write_file(exe / "resources/icons/game.png", make_png(4, 4));
+    write_file(exe / "resources/broken.png", "not a png");
+    write_file(exe / "resources.zip", make_zip({{"zipped.png", make_png(5, 3), Method::Stored}}));
+    auto resources = Resources::open_at(exe, {}, {});
+    ASSERT_TRUE(resources) << resources.error().message;
 
-// A short palette whose indices stay inside it decodes to its own colours, whatever
-// the padding the check used.
-TEST(Icon, AShortPaletteWithIndicesInsideItKeepsItsColours) {
-    const auto image = decode_png(two_colour_palette_png(4, 0x14));
-    ASSERT_TRUE(image) << image.error().message;
-    const std::vector<std::uint8_t> red = {255, 0, 0, 255};
-    const std::vector<std::uint8_t> green = {0, 255, 0, 255};
-    std::vector<std::uint8_t> expected;
-    for (const auto* pixel : {&red, &green, &green, &red}) {
-        expected.insert(expected.end(), pixel->begin(), pixel->end());
+    const auto from_directory = load_icon(*resources, "/icons/game.png");
+    ASSERT_TRUE(from_directory) << from_directory.error().message;
+    EXPECT_EQ(from_directory->width, 4);
+    EXPECT_EQ(from_directory->rgba.size(), 4u * 4 * 4);
+    const auto from_archive = load_icon(*resources, "/zipped.png");
+    ASSERT_TRUE(from_archive) << from_archive.error().message;
+    EXPECT_EQ(from_archive->width, 5);
+    EXPECT_EQ(from_archive->height, 3);
+
+    // Each failure names the icon.
+    for (const char* path : {"/missing.png", "/broken.png", "/../exe/resources/broken.png"}) {
+        const auto image = load_icon(*resources, path);
+        ASSERT_FALSE(image) << path;
+        EXPECT_NE(image.error().message.find(path), std::string::npos) << image.error().message;
     }
-    EXPECT_EQ(image->rgba, expected);
 }
 
 } // namespace

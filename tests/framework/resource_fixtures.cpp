@@ -1,7 +1,5 @@
 #include "resource_fixtures.hpp"
 
-#include "png_forge.hpp"
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -9,13 +7,8 @@
 #include <stdexcept>
 #include <zip.h>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-
 namespace framework::testing {
 namespace {
-
-using test_support::png_crc;
 
 std::uint32_t read_u32_le(const std::vector<std::byte>& bytes, std::size_t at) {
     std::uint32_t value = 0;
@@ -28,12 +21,6 @@ std::uint32_t read_u32_le(const std::vector<std::byte>& bytes, std::size_t at) {
 void write_u32_le(std::vector<std::byte>& bytes, std::size_t at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) {
         bytes.at(at + i) = static_cast<std::byte>(value >> (8 * i));
-    }
-}
-
-void write_u32_be(std::vector<std::byte>& bytes, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        bytes.at(at + i) = static_cast<std::byte>(value >> (8 * (3 - i)));
     }
 }
 
@@ -123,37 +110,6 @@ void set_declared_sizes(std::vector<std::byte>& zip, std::uint32_t size) {
             write_u32_le(zip, at + 24, size);
         }
     }
-}
-
-std::vector<std::byte> make_png(int width, int height) {
-    std::vector<unsigned char> pixels;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            pixels.insert(pixels.end(),
-                          {static_cast<unsigned char>(x), static_cast<unsigned char>(y),
-                           static_cast<unsigned char>(x + y), 255});
-        }
-    }
-    std::vector<std::byte> png;
-    const auto append = [](void* context, void* data, int size) {
-        auto& out = *static_cast<std::vector<std::byte>*>(context);
-        const auto* begin = static_cast<const std::byte*>(data);
-        out.insert(out.end(), begin, begin + size);
-    };
-    if (stbi_write_png_to_func(append, &png, width, height, 4, pixels.data(), width * 4) == 0) {
-        throw std::runtime_error("stbi_write_png_to_func failed");
-    }
-    return png;
-}
-
-std::vector<std::byte> with_png_size(std::vector<std::byte> png, std::uint32_t width,
-                                     std::uint32_t height) {
-    // Signature (8), IHDR length (4), "IHDR" (4), width (4), height (4), 5 more bytes of
-    // header, then the CRC over "IHDR" and its 13 data bytes.
-    write_u32_be(png, 16, width);
-    write_u32_be(png, 20, height);
-    write_u32_be(png, 29, png_crc(std::span(png).subspan(12, 17)));
-    return png;
 }
 
 } // namespace framework::testing

@@ -1,10 +1,11 @@
 // Fixtures for the configuration and resource tests: files and zip archives built on
-// the spot with libzip, byte patches that forge what libzip will not write, and PNG
-// bytes made in memory. No binary fixture is checked in.
+// the spot with libzip, and byte patches that forge what libzip will not write (PNG
+// files come from png_forge.hpp). No binary fixture is checked in.
 #pragma once
 
 #include "files.hpp"
 #include "framework/resources.hpp"
+#include "png_forge.hpp"
 #include "temp_dir.hpp"
 
 #include <cstddef>
@@ -16,10 +17,12 @@
 
 namespace framework::testing {
 
+using test_support::make_png;
 using test_support::read_file;
 using test_support::TempDir;
 using test_support::to_bytes;
 using test_support::to_string;
+using test_support::with_png_size;
 using test_support::write_file;
 
 // The four resource locations under one temporary directory: exe/resources,
@@ -57,12 +60,5 @@ int replace_all(std::vector<std::byte>& bytes, std::string_view from, std::strin
 
 // Sets the uncompressed size that every local and central header in `zip` declares.
 void set_declared_sizes(std::vector<std::byte>& zip, std::uint32_t size);
-
-// A valid PNG of `width` x `height` RGBA pixels, pixel (x, y) = (x, y, x + y, 255).
-std::vector<std::byte> make_png(int width, int height);
-
-// `png` with the size in its header changed and the header's CRC made right again.
-std::vector<std::byte> with_png_size(std::vector<std::byte> png, std::uint32_t width,
-                                     std::uint32_t height);
 
 } // namespace framework::testing

@@ -1,18 +1,13 @@
 #include "image.hpp"
 
+#include "files.hpp"
+#include "png_forge.hpp"
+
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
-
-// Both stb libraries are compiled here with internal linkage, so they cannot clash
-// with the framework's own PNG decoder.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
+#include <exception>
+#include <png.h>
 
 namespace test_support {
 
@@ -41,25 +36,37 @@ void Image::set(int x, int y, Rgb color) {
 }
 
 std::optional<Image> read_png(const std::filesystem::path& path) {
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 3);
-    if (pixels == nullptr) {
+    // libpng's simplified API gives an 8-bit file's samples as they are stored: it
+    // converts only 16-bit samples and files whose gamma is not sRGB's. The golden
+    // frames are 8-bit with no gamma chunk, and those written here say sRGB.
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&png, path.c_str()) == 0) {
         return std::nullopt;
     }
-    Image image(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const stbi_uc* p = pixels + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3;
+    png.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(png));
+    if (png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr) == 0) {
+        return std::nullopt;
+    }
+    Image image(static_cast<int>(png.width), static_cast<int>(png.height));
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const std::uint8_t* p =
+                &rgba[(std::size_t(y) * std::size_t(image.width()) + std::size_t(x)) * 4];
             image.set(x, y, {p[0], p[1], p[2]});
         }
     }
-    stbi_image_free(pixels);
     return image;
 }
 
 bool write_png(const std::filesystem::path& path, const Image& image) {
-    return stbi_write_png(path.c_str(), image.width(), image.height(), 3, image.bytes().data(),
-                          image.width() * 3) != 0;
+    try {
+        write_file(path, encode_png(image.width(), image.height(), 3, image.bytes()));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 Difference compare(const Image& actual, const Image& expected, int tolerance) {

@@ -32,7 +32,8 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-// The image in a PNG file, alpha dropped; nullopt when the file is missing or no PNG.
+// The image in an 8-bit PNG file, alpha dropped; nullopt when the file is missing or
+// no PNG.
 std::optional<Image> read_png(const std::filesystem::path& path);
 // Writes the image as a PNG of three channels; false on failure.
 bool write_png(const std::filesystem::path& path, const Image& image);

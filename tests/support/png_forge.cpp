@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <png.h>
+#include <stdexcept>
+#include <string>
+#include <zlib.h>
 
 namespace test_support {
 namespace {
 
 constexpr std::array<std::uint8_t, 8> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-void append_u32_be(std::vector<std::byte>& bytes, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        bytes.push_back(static_cast<std::byte>(value >> shift));
-    }
-}
 
 // Deflate's bit order: fields from their lowest bit up, Huffman codes from their
 // highest bit down.
@@ -61,6 +59,18 @@ std::vector<std::byte> zlib_stream(const std::vector<std::byte>& deflate, std::u
 constexpr std::uint32_t adler_modulus = 65521;
 
 } // namespace
+
+void append_u32_be(std::vector<std::byte>& bytes, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        bytes.push_back(static_cast<std::byte>(value >> shift));
+    }
+}
+
+void write_u32_be(std::vector<std::byte>& bytes, std::size_t at, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        bytes.at(at + i) = static_cast<std::byte>(value >> (8 * (3 - i)));
+    }
+}
 
 std::uint32_t png_crc(std::span<const std::byte> bytes) {
     std::uint32_t crc = 0xFFFFFFFFu;
@@ -161,6 +171,63 @@ std::vector<std::byte> zlib_stored(std::span<const std::byte> raw) {
         b = (b + a) % adler_modulus;
     }
     return zlib_stream(deflate, b << 16 | a);
+}
+
+std::vector<std::byte> with_png_size(std::vector<std::byte> png, std::uint32_t width,
+                                     std::uint32_t height) {
+    // Signature (8), IHDR length (4), "IHDR" (4), width (4), height (4), 5 more bytes of
+    // header, then the CRC over "IHDR" and its 13 data bytes.
+    write_u32_be(png, 16, width);
+    write_u32_be(png, 20, height);
+    write_u32_be(png, 29, png_crc(std::span(png).subspan(12, 17)));
+    return png;
+}
+
+std::vector<std::byte> zlib_deflated(std::span<const std::byte> raw) {
+    uLongf size = compressBound(raw.size());
+    std::vector<std::byte> stream(size);
+    if (compress2(reinterpret_cast<Bytef*>(stream.data()), &size,
+                  reinterpret_cast<const Bytef*>(raw.data()), raw.size(),
+                  Z_BEST_COMPRESSION) != Z_OK) {
+        throw std::runtime_error("compress2 failed");
+    }
+    stream.resize(size);
+    return stream;
+}
+
+std::vector<std::byte> encode_png(int width, int height, int channels,
+                                  std::span<const std::uint8_t> samples) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    if (samples.size() != std::size_t(width) * std::size_t(height) * std::size_t(channels)) {
+        throw std::invalid_argument("encode_png: the samples do not fill the picture");
+    }
+    // Asked once for the size, once to write.
+    png_alloc_size_t size = 0;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, samples.data(), 0, nullptr) == 0) {
+        throw std::runtime_error(std::string("libpng: ") + image.message);
+    }
+    std::vector<std::byte> png(size);
+    if (png_image_write_to_memory(&image, png.data(), &size, 0, samples.data(), 0, nullptr) == 0) {
+        throw std::runtime_error(std::string("libpng: ") + image.message);
+    }
+    png.resize(size);
+    return png;
+}
+
+std::vector<std::byte> make_png(int width, int height) {
+    std::vector<std::uint8_t> pixels;
+    pixels.reserve(std::size_t(width) * std::size_t(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels.insert(pixels.end(), {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                                         static_cast<std::uint8_t>(x + y), 255});
+        }
+    }
+    return encode_png(width, height, 4, pixels);
 }
 
 } // namespace test_support

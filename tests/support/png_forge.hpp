@@ -1,7 +1,7 @@
-// PNG bytes made by hand for the icon tests: chunks with any length field and any
-// data, and zlib streams that inflate to exactly the bytes asked for, however many.
-// Hostile files (decompression bombs among them) are made on the spot; none is
-// checked in.
+// PNG bytes for the tests, made on the spot (none is checked in): valid pictures
+// written by libpng, and files forged by hand, with chunks of any length field and
+// any data and zlib streams that inflate to exactly the bytes asked for, however
+// many (decompression bombs among them).
 #pragma once
 
 #include <cstddef>
@@ -19,6 +19,11 @@ struct PngHeader {
     std::uint8_t interlace = 0;  // 1: Adam7
 };
 
+// Appends `value` as 4 bytes, most significant first, as PNG stores numbers.
+void append_u32_be(std::vector<std::byte>& bytes, std::uint32_t value);
+// Writes `value` so over the 4 bytes at `at`.
+void write_u32_be(std::vector<std::byte>& bytes, std::size_t at, std::uint32_t value);
+
 // The CRC-32 that PNG chunks carry.
 std::uint32_t png_crc(std::span<const std::byte> bytes);
 
@@ -33,10 +38,24 @@ std::vector<std::byte> png_file(const std::vector<std::vector<std::byte>>& chunk
 std::vector<std::byte> forge_png(const PngHeader& header, std::span<const std::byte> zlib,
                                  const std::vector<std::vector<std::byte>>& before_data = {});
 
+// `png` with the size in its header changed and the header's CRC made right again.
+std::vector<std::byte> with_png_size(std::vector<std::byte> png, std::uint32_t width,
+                                     std::uint32_t height);
+
 // A zlib stream that inflates to `count` zero bytes: one literal, then copies of 258
 // bytes at distance 1 in 13 bits each, so it is about 160 times smaller.
 std::vector<std::byte> zlib_zeros(std::size_t count);
 // A zlib stream of stored blocks that inflates to exactly `raw`.
 std::vector<std::byte> zlib_stored(std::span<const std::byte> raw);
+// A zlib stream of `raw` compressed by zlib at its best level.
+std::vector<std::byte> zlib_deflated(std::span<const std::byte> raw);
+
+// A PNG written by libpng of `width` x `height` 8-bit pixels of `channels` samples
+// each (3: RGB, 4: RGBA), rows from the top. Throws when libpng fails.
+std::vector<std::byte> encode_png(int width, int height, int channels,
+                                  std::span<const std::uint8_t> samples);
+// A valid PNG of `width` x `height` RGBA pixels, pixel (x, y) = (x, y, x + y, 255),
+// each modulo 256.
+std::vector<std::byte> make_png(int width, int height);
 
 } // namespace test_support
