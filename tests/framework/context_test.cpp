@@ -1,7 +1,8 @@
 #include "conf_toml.hpp"
+#include "files.hpp"
 #include "framework/icon.hpp"
 #include "fresh_process.hpp"
-#include "resource_fixtures.hpp"
+#include "png_forge.hpp"
 #include "scoped_env.hpp"
 #include "sdl_events.hpp"
 #include "user_directories.hpp"
@@ -233,7 +234,7 @@ TEST_F(Creation, ACompleteConfTomlReplacesTheCodesRecord) {
     from_file.title = "From conf.toml";
     from_file.width = 400;
     from_file.height = 300;
-    testing::write_file(user.config_dir() / "conf.toml", test_support::conf_toml(from_file));
+    test_support::write_file(user.config_dir() / "conf.toml", test_support::conf_toml(from_file));
     auto made = Context::create(small_window(), "_", "_");
     ASSERT_TRUE(made) << made.error().message;
     EXPECT_EQ(made->config().title, "From conf.toml");
@@ -279,7 +280,8 @@ TEST_F(Creation, ValuesTheDisplayCannotGiveAreNamedWithTheirFile) {
         c.ask(asked);
         WindowConfig from_code = small_window();
         if (c.in_conf_toml) {
-            testing::write_file(user.config_dir() / "conf.toml", test_support::conf_toml(asked));
+            test_support::write_file(user.config_dir() / "conf.toml",
+                                     test_support::conf_toml(asked));
         } else {
             from_code = asked;
         }
@@ -436,8 +438,8 @@ class WindowIcon : public WindowTest {};
 
 TEST_F(WindowIcon, AnIconOfTheLargestSizeSentIsSetUnscaled) {
     UserDirectories user;
-    testing::write_file(user.data_dir() / "big.png",
-                        testing::make_png(max_window_icon_side, max_window_icon_side));
+    test_support::write_file(user.data_dir() / "big.png",
+                             test_support::make_png(max_window_icon_side, max_window_icon_side));
     WindowConfig config = small_window();
     config.icon = "/big.png";
     auto made = Context::create(config, "_", "_");
@@ -472,7 +474,8 @@ unsigned long mean_of_4x4(int x0, int y0) {
 TEST_F(WindowIcon, ALargerIconIsSentScaledDownKeepingItsAspect) {
     UserDirectories user;
     constexpr int width = max_icon_side, height = max_icon_side / 2;
-    testing::write_file(user.config_dir() / "large.png", testing::make_png(width, height));
+    test_support::write_file(user.config_dir() / "large.png",
+                             test_support::make_png(width, height));
     WindowConfig config = small_window();
     config.icon = "/large.png";
     auto made = Context::create(config, "_", "_");
@@ -490,7 +493,8 @@ TEST_F(WindowIcon, ALargerIconIsSentScaledDownKeepingItsAspect) {
 
 TEST_F(WindowIcon, AConfiguredIconFromTheResourcesIsSet) {
     UserDirectories user;
-    testing::write_file(user.data_dir() / "icons" / "game.png", testing::make_png(32, 32));
+    test_support::write_file(user.data_dir() / "icons" / "game.png",
+                             test_support::make_png(32, 32));
     WindowConfig config = small_window();
     config.icon = "/icons/game.png";
     auto made = Context::create(config, "_", "_");
@@ -499,9 +503,9 @@ TEST_F(WindowIcon, AConfiguredIconFromTheResourcesIsSet) {
 
 TEST_F(WindowIcon, AMissingOrBrokenIconFailsCreationNamingIt) {
     UserDirectories user;
-    std::vector<std::byte> png = testing::make_png(32, 32);
+    std::vector<std::byte> png = test_support::make_png(32, 32);
     png.resize(png.size() / 2);
-    testing::write_file(user.data_dir() / "broken.png", png);
+    test_support::write_file(user.data_dir() / "broken.png", png);
     for (const char* path : {"/missing.png", "/broken.png"}) {
         WindowConfig config = small_window();
         config.icon = path;
