@@ -255,7 +255,10 @@ Result<Context> Context::create(WindowConfig config, std::string_view game_id,
     state->x_errors.watch(window);
     set_size_limits(window, cfg);
 
-    state->gl_context = detail::GlContextHandle(SDL_GL_CreateContext(window));
+    {
+        const detail::WindowHold hold(state->x_errors);
+        state->gl_context = detail::GlContextHandle(SDL_GL_CreateContext(window));
+    }
     if (!state->gl_context) {
         return std::unexpected(sdl_error("Creating the OpenGL " +
                                          version_text(int(cfg.gl_major), int(cfg.gl_minor)) +
@@ -310,6 +313,7 @@ Result<Context> Context::create(WindowConfig config, std::string_view game_id,
     }
     state->gamepads.emplace(std::move(*gamepads));
 
+    state->x_errors.created();
     state->timer = FrameTimer(FrameTimer::Clock::now());
     return Context(std::move(state));
 }
