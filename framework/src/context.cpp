@@ -273,9 +273,7 @@ Result<Context> Context::create(WindowConfig config, std::string_view game_id,
     // window is minimised or hidden), the presents keep the refresh rate themselves:
     // the game's pace must not depend on the display's swap control.
     const bool swap_interval_set = SDL_GL_SetSwapInterval(cfg.vsync ? 1 : 0) == 0;
-    const detail::SwapPacing pacing = !cfg.vsync          ? detail::SwapPacing::Unpaced
-                                      : swap_interval_set ? detail::SwapPacing::VsyncAccepted
-                                                          : detail::SwapPacing::VsyncRefused;
+    const detail::SwapPacing pacing = detail::swap_pacing(cfg.vsync, swap_interval_set);
 
     auto graphics = Graphics::create(window, has_srgb_framebuffer(), detail::PresentPacer(pacing));
     if (!graphics) {
