@@ -2,6 +2,9 @@
 
 #include "dovask/backend/broken_pipe.hpp"
 #include "dovask/backend/standard_streams.hpp"
+#include "dovask/fatal.hpp"
+
+#include <framework/display_failure.hpp>
 
 namespace dovask::backend {
 namespace {
@@ -20,6 +23,9 @@ framework::Context create_context(framework::WindowConfig config) {
     open_closed_standard_streams();
     // "Quitting" must not kill the program when standard output is a closed pipe.
     ignore_broken_pipe();
+    // A display that fails under the window leaves nothing that may be closed through
+    // it: the game stops where it is, with the message and status of any fatal failure.
+    framework::set_display_failure_handler(fatal_at_once);
     return value_or_fatal(framework::Context::create(std::move(config), "_", "_"));
 }
 

@@ -263,7 +263,10 @@ Result<Context> Context::create(WindowConfig config, std::string_view game_id,
     state->x_errors.watch(window);
     set_size_limits(window, cfg);
 
-    state->gl_context = detail::GlContextHandle(SDL_GL_CreateContext(window));
+    {
+        const detail::WindowHold hold(state->x_errors);
+        state->gl_context = detail::GlContextHandle(SDL_GL_CreateContext(window));
+    }
     if (!state->gl_context) {
         return std::unexpected(
             sdl_error("Creating the OpenGL " + version_text(int(cfg.gl_major), int(cfg.gl_minor)) +
@@ -278,9 +281,7 @@ Result<Context> Context::create(WindowConfig config, std::string_view game_id,
     // window is minimised or hidden), the presents keep the refresh rate themselves:
     // the game's pace must not depend on the display's swap control.
     const bool swap_interval_set = SDL_GL_SetSwapInterval(cfg.vsync ? 1 : 0) == 0;
-    const detail::SwapPacing pacing = !cfg.vsync          ? detail::SwapPacing::Unpaced
-                                      : swap_interval_set ? detail::SwapPacing::VsyncAccepted
-                                                          : detail::SwapPacing::VsyncRefused;
+    const detail::SwapPacing pacing = detail::swap_pacing(cfg.vsync, swap_interval_set);
 
     auto graphics = Graphics::create(window, has_srgb_framebuffer(), detail::PresentPacer(pacing));
     if (!graphics) {
@@ -318,6 +319,7 @@ Result<Context> Context::create(WindowConfig config, std::string_view game_id,
     }
     state->gamepads.emplace(std::move(*gamepads));
 
+    state->x_errors.created();
     state->timer = FrameTimer(FrameTimer::Clock::now());
     return Context(std::move(state));
 }

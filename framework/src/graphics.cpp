@@ -540,12 +540,16 @@ void Graphics::flush() {
 
 Result<void> Graphics::present() {
     impl_->flush();
+    const bool paced = impl_->pacer.may_wait();
+    // The swap alone is timed: how long it took tells whether vsync held it.
+    const auto began = paced ? detail::PaceClock::now() : detail::PaceClock::time_point{};
     SDL_GL_SwapWindow(impl_->window);
     // The display's rate is read at each present: the window may have moved to
     // another display, or the display changed its mode.
-    if (impl_->pacer.may_wait()) {
-        const auto until = impl_->pacer.wait_after_swap(detail::PaceClock::now(),
-                                                        display_refresh_period(impl_->window));
+    if (paced) {
+        const auto returned = detail::PaceClock::now();
+        const auto until =
+            impl_->pacer.wait_after_swap(began, returned, display_refresh_period(impl_->window));
         if (until) {
             std::this_thread::sleep_until(*until);
         }

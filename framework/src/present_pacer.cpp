@@ -1,5 +1,7 @@
 #include "present_pacer.hpp"
 
+#include <atomic>
+
 namespace framework::detail {
 
 std::ostream& operator<<(std::ostream& os, SwapPacing pacing) {
@@ -20,19 +22,39 @@ PaceClock::duration refresh_period(int rate_hz) {
     return std::chrono::nanoseconds((per_second + rate - 1) / rate);
 }
 
-std::optional<PaceClock::time_point> PresentPacer::wait_after_swap(PaceClock::time_point returned,
+namespace {
+
+std::atomic<bool> swap_interval_taken_as_accepted{false};
+
+} // namespace
+
+SwapPacing swap_pacing(bool vsync, bool interval_accepted) {
+    if (!vsync) {
+        return SwapPacing::Unpaced;
+    }
+    return interval_accepted || swap_interval_taken_as_accepted.load() ? SwapPacing::VsyncAccepted
+                                                                       : SwapPacing::VsyncRefused;
+}
+
+void take_swap_interval_as_accepted_in_tests(bool on) {
+    swap_interval_taken_as_accepted.store(on);
+}
+
+std::optional<PaceClock::time_point> PresentPacer::wait_after_swap(PaceClock::time_point began,
+                                                                   PaceClock::time_point returned,
                                                                    PaceClock::duration period) {
     if (pacing_ == SwapPacing::Unpaced) {
         return std::nullopt;
     }
-    // A swap that took half a period or more since the previous present ended
-    // waited for a refresh: vsync paced it, and a wait after it would only miss the
-    // next refresh. The schedule starts again from it.
-    const bool first = !previous_end_;
+    // A swap that itself took half a period or more waited for a refresh: vsync paced
+    // it, and a wait after it would only miss the next refresh. The schedule starts
+    // again from it. Only the swap counts: the time since the previous present would
+    // take in the frame's own update and draw, and pass a heavy frame on a driver
+    // whose swaps return at once for one that vsync paced.
     const bool paced_by_vsync =
-        !first && pacing_ == SwapPacing::VsyncAccepted && returned - *previous_end_ >= period / 2;
-    if (first || paced_by_vsync) {
-        previous_end_ = returned;
+        pacing_ == SwapPacing::VsyncAccepted && returned - began >= period / 2;
+    if (!started_ || paced_by_vsync) {
+        started_ = true;
         previous_due_ = returned;
         return std::nullopt;
     }
@@ -41,11 +63,9 @@ std::optional<PaceClock::time_point> PresentPacer::wait_after_swap(PaceClock::ti
     // does not drift by the time spent drawing.
     const PaceClock::time_point due = previous_due_ + period;
     if (returned < due) {
-        previous_end_ = due;
         previous_due_ = due;
         return due;
     }
-    previous_end_ = returned;
     // Late by less than a period, the next present keeps the schedule. Behind by a
     // whole period or more, the schedule starts again from here rather than rush
     // the missed presents out back to back.

@@ -27,6 +27,15 @@ std::ostream& operator<<(std::ostream& os, SwapPacing pacing);
 // as SDL reports it then).
 PaceClock::duration refresh_period(int rate_hz);
 
+// How a window's presents are paced: from whether its configuration asks for vsync
+// and whether the display took the swap interval.
+SwapPacing swap_pacing(bool vsync, bool interval_accepted);
+
+// Tests only: while on, swap_pacing takes the swap interval as accepted whatever the
+// display answered. The tests' X server refuses it; with this, its swaps show what a
+// driver that takes the interval and still returns from swaps at once does.
+void take_swap_interval_as_accepted_in_tests(bool on);
+
 class PresentPacer {
 public:
     explicit PresentPacer(SwapPacing pacing) : pacing_(pacing) {}
@@ -35,17 +44,17 @@ public:
     // present need not read the clock at all.
     bool may_wait() const { return pacing_ != SwapPacing::Unpaced; }
 
-    // Called once per present, right after its swap returned at `returned` (never
-    // earlier than the previous call's), with the display's refresh period: the
-    // time until which the present is to wait, or none when it goes on at once.
-    // The first present never waits; it starts the schedule.
-    std::optional<PaceClock::time_point> wait_after_swap(PaceClock::time_point returned,
+    // Called once per present, with when its swap began and when it returned (never
+    // earlier than the previous call's), and the display's refresh period: the time
+    // until which the present is to wait, or none when it goes on at once. The first
+    // present never waits; it starts the schedule.
+    std::optional<PaceClock::time_point> wait_after_swap(PaceClock::time_point began,
+                                                         PaceClock::time_point returned,
                                                          PaceClock::duration period);
 
 private:
     SwapPacing pacing_;
-    // When the previous present ended, its wait included; none before the first.
-    std::optional<PaceClock::time_point> previous_end_;
+    bool started_ = false;
     // When the previous present was due; the next one is due a period later.
     PaceClock::time_point previous_due_{};
 };

@@ -25,6 +25,16 @@ TEST(RunGuarded, AnyEscapingExceptionIsFatal) {
     EXPECT_NE(capture.err(), "");
 }
 
+// Nothing is released and no capture keeps the message: the process ends where it is.
+TEST(FatalAtOnce, WritesTheMessageAndEndsWith101) {
+    EXPECT_EXIT(
+        {
+            console::Capture capture;
+            fatal_at_once("The display failed: gone");
+        },
+        ::testing::ExitedWithCode(101), "^The display failed: gone\n$");
+}
+
 TEST(Console, CaptureSeparatesTheStreams) {
     console::Capture capture;
     console::err("Drinking water");

@@ -1,5 +1,6 @@
 #include "conf_toml.hpp"
 #include "files.hpp"
+#include "framework/display_failure.hpp"
 #include "framework/icon.hpp"
 #include "fresh_process.hpp"
 #include "png_forge.hpp"
@@ -14,11 +15,14 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <epoxy/gl.h>
 #include <functional>
 #include <gmock/gmock.h>
 #include <ostream>
 #include <string>
+#include <thread>
 
 namespace framework {
 namespace {
@@ -408,29 +412,141 @@ XErrorHandler current_x_error_handler() {
     return current;
 }
 
+XIOErrorHandler current_x_io_error_handler() {
+    const XIOErrorHandler current = XSetIOErrorHandler(nullptr);
+    XSetIOErrorHandler(current);
+    return current;
+}
+
 int another_handler(Display*, XErrorEvent*) {
     return 0;
 }
 
-// Dropped, the trap puts back the handler it found (SDL's), unless another handler
-// has replaced it meanwhile, which stays.
-TEST_F(XErrors, TheTrapPutsBackTheHandlerItFound) {
+int another_io_handler(Display*) {
+    return 0;
+}
+
+// Dropped, the trap puts back the handlers it found (SDL's error handler, Xlib's
+// for a lost connection), unless another handler has replaced one meanwhile, which
+// stays.
+TEST_F(XErrors, TheTrapPutsBackTheHandlersItFound) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
     const XErrorHandler sdls = current_x_error_handler();
+    const XIOErrorHandler xlibs = current_x_io_error_handler();
     {
         detail::XErrorTrap trap;
         trap.set();
         EXPECT_NE(current_x_error_handler(), sdls);
+        EXPECT_NE(current_x_io_error_handler(), xlibs);
     }
     EXPECT_EQ(current_x_error_handler(), sdls);
+    EXPECT_EQ(current_x_io_error_handler(), xlibs);
     {
         detail::XErrorTrap trap;
         trap.set();
         XSetErrorHandler(another_handler);
+        XSetIOErrorHandler(another_io_handler);
     }
     EXPECT_EQ(current_x_error_handler(), another_handler);
+    EXPECT_EQ(current_x_io_error_handler(), another_io_handler);
     XSetErrorHandler(sdls);
+    XSetIOErrorHandler(xlibs);
+    SDL_Quit();
+}
+
+// The display failing under a live context: no error comes back, since nothing may
+// go through the display any more; the program's handler ends the process with the
+// message, or, without one, the framework does with EXIT_FAILURE. Each case runs in
+// a fresh process, which it ends.
+class DisplayFailures : public WindowTest {};
+
+void handler_that_exits_with_7(std::string_view message) {
+    std::fprintf(stderr, "handled: %.*s\n", int(message.size()), message.data());
+    std::_Exit(7);
+}
+
+TEST_F(DisplayFailures, EndTheProcessThroughTheHandler) {
+    struct Case {
+        std::string name;
+        std::function<void(Display*, Window)> attack;
+        std::string message; // a regular expression
+    };
+    const std::vector<Case> cases = {
+        {"the window destroyed by another client", XDestroyWindow,
+         "The display failed: another X client destroyed the window: X error Bad"},
+        {"the connection killed by another client", XKillClient,
+         "The display failed: the connection to the X server :[0-9]+ was lost"},
+    };
+    const struct {
+        DisplayFailureHandler handler;
+        int status;
+        std::string said;
+    } handlings[] = {{handler_that_exits_with_7, 7, "handled: "}, {nullptr, EXIT_FAILURE, ""}};
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const Case& c : cases) {
+        for (const auto& handling : handlings) {
+            SCOPED_TRACE(c.name + (handling.handler ? ", with a handler" : ", without"));
+            const auto run = [&] {
+                set_display_failure_handler(handling.handler);
+                auto made = Context::create(small_window(), "_", "_");
+                if (!made) {
+                    std::_Exit(90);
+                }
+                Display* other = XOpenDisplay(nullptr);
+                c.attack(other, x_window_of(made->window()).second);
+                XSync(other, False);
+                const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (std::chrono::steady_clock::now() < give_up) {
+                    SDL_PumpEvents();
+                    if (!made->graphics().present()) {
+                        std::_Exit(92); // came back as an error instead
+                    }
+                }
+                std::_Exit(91);
+            };
+            EXPECT_EXIT(run(), ::testing::ExitedWithCode(handling.status),
+                        "^" + handling.said + c.message);
+        }
+    }
+    GTEST_FLAG_SET(death_test_style, style);
+}
+
+std::string window_name(Display* display, Window window) {
+    char* name = nullptr;
+    XFetchName(display, window, &name);
+    std::string text = name != nullptr ? name : "";
+    XFree(name);
+    return text;
+}
+
+// While the window is held, the X server serves no other client, so none can change
+// the window, or destroy it, under SDL; the changes sent meanwhile come after.
+TEST_F(XErrors, AHeldWindowIsLeftAloneUntilTheHoldEnds) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    {
+        detail::XErrorTrap trap;
+        trap.set();
+        SDL_Window* window = SDL_CreateWindow("held", 0, 0, 50, 40, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        trap.watch(window);
+        auto [sdls, x_window] = x_window_of(window);
+        Display* other = XOpenDisplay(nullptr);
+        ASSERT_NE(other, nullptr);
+        {
+            const detail::WindowHold hold(trap);
+            XStoreName(other, x_window, "renamed");
+            XFlush(other);
+            // Long enough for the server to have served the request, were it served.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            EXPECT_EQ(window_name(sdls, x_window), "held");
+        }
+        XSync(other, False);
+        EXPECT_EQ(window_name(sdls, x_window), "renamed");
+        XCloseDisplay(other);
+        SDL_DestroyWindow(window);
+    }
     SDL_Quit();
 }
 

@@ -15,11 +15,12 @@ using namespace std::chrono_literals;
 using Ms = std::chrono::milliseconds;
 
 // One present: when its swap returned and until when it must wait (none: no
-// wait), in milliseconds from the script's start, with a period of 20 ms unless
-// the step says otherwise.
+// wait), in milliseconds from the script's start; how long the swap itself took (0:
+// it returned at once); and the period, 20 ms unless the step says otherwise.
 struct Present {
     int returned;
     std::optional<int> wait_until;
+    int swap = 0;
     int period = 20;
 };
 
@@ -45,7 +46,8 @@ TEST_P(Pacer, WaitsUntilEachPresentsTurn) {
     EXPECT_EQ(pacer.may_wait(), c.pacing != SwapPacing::Unpaced);
     for (std::size_t i = 0; i < c.presents.size(); ++i) {
         const Present& p = c.presents[i];
-        const auto until = pacer.wait_after_swap(at(p.returned), Ms(p.period));
+        const auto until =
+            pacer.wait_after_swap(at(p.returned - p.swap), at(p.returned), Ms(p.period));
         std::optional<int> seen;
         if (until) {
             seen = int(std::chrono::duration_cast<Ms>(*until - at(0)).count());
@@ -81,28 +83,78 @@ INSTANTIATE_TEST_SUITE_P(
         // one. Those that come back at once wait one period from the last present.
         PacerCase{"PresentsThatVsyncPacedGetNoWait",
                   SwapPacing::VsyncAccepted,
-                  {{0, {}}, {20, {}}, {40, {}}, {41, 60}, {61, 80}, {100, {}}, {110, {}}}},
-        // A slow frame that vsync held to the next refresh but one is still paced.
+                  {{0, {}},
+                   {20, {}, 19},
+                   {40, {}, 19},
+                   {41, 60},
+                   {61, 80},
+                   {100, {}, 19},
+                   {110, {}, 10}}},
+        // A slow frame whose swap vsync held to the next refresh but one is still paced.
         PacerCase{"ASlowFrameThatVsyncPacedGetsNoWait",
                   SwapPacing::VsyncAccepted,
-                  {{0, {}}, {1, 20}, {60, {}}, {61, 80}}},
+                  {{0, {}}, {1, 20}, {60, {}, 15}, {61, 80}}},
         // With the swap interval taken, the first present cannot tell whether vsync
         // paces; the second, returning at once, can.
         PacerCase{"VsyncAcceptedButNotPacing",
                   SwapPacing::VsyncAccepted,
                   {{0, {}}, {1, 20}, {21, 40}, {41, 60}}},
-        // A refused swap interval paces every present, however long it took.
+        // The interval taken, swaps that return at once, and frames whose update and
+        // draw take 0.3, 0.6 and 0.9 of a period: each present still waits for its
+        // turn, however long since the previous one ended.
+        PacerCase{"SwapsAtOnceAfterAThirdOfAPeriodOfWork",
+                  SwapPacing::VsyncAccepted,
+                  {{0, {}}, {6, 20}, {26, 40}, {46, 60}, {66, 80}}},
+        PacerCase{"SwapsAtOnceAfterThreeFifthsOfAPeriodOfWork",
+                  SwapPacing::VsyncAccepted,
+                  {{0, {}}, {12, 20}, {32, 40}, {52, 60}, {72, 80}}},
+        PacerCase{"SwapsAtOnceAfterNineTenthsOfAPeriodOfWork",
+                  SwapPacing::VsyncAccepted,
+                  {{0, {}}, {18, 20}, {38, 40}, {58, 60}, {78, 80}}},
+        // The interval taken and swaps that vsync holds until each refresh (every 20
+        // ms), after the same work: the swap takes what is left of the period, and no
+        // present ever waits after it, so each frame makes the next refresh.
+        PacerCase{"BlockingSwapsAfterAThirdOfAPeriodOfWork",
+                  SwapPacing::VsyncAccepted,
+                  {{0, {}}, {20, {}, 14}, {40, {}, 14}, {60, {}, 14}, {80, {}, 14}}},
+        PacerCase{"BlockingSwapsAfterThreeFifthsOfAPeriodOfWork",
+                  SwapPacing::VsyncAccepted,
+                  {{0, {}}, {20, {}, 8}, {40, {}, 8}, {60, {}, 8}, {80, {}, 8}}},
+        PacerCase{"BlockingSwapsAfterNineTenthsOfAPeriodOfWork",
+                  SwapPacing::VsyncAccepted,
+                  {{0, {}}, {20, {}, 2}, {40, {}, 2}, {60, {}, 2}, {80, {}, 2}}},
+        // Behind by a period or more, with swaps that return at once: the schedule
+        // starts again from the late present, without a burst.
+        PacerCase{"SwapsAtOnceFallingFarBehindStartTheScheduleAgain",
+                  SwapPacing::VsyncAccepted,
+                  {{0, {}}, {1, 20}, {85, {}}, {86, 105}, {106, 125}}},
+        // A refused swap interval paces every present, however long its swap took.
         PacerCase{"RefusedVsyncNeverTrustsASlowSwap",
                   SwapPacing::VsyncRefused,
-                  {{0, {}}, {15, 20}, {35, 40}}},
+                  {{0, {}}, {15, 20, 14}, {35, 40, 14}}},
         // The period is the display's at each present.
         PacerCase{"ThePeriodOfEachPresent",
                   SwapPacing::VsyncRefused,
-                  {{0, {}, 10}, {1, 10, 10}, {11, 30, 20}, {31, 50, 20}}},
+                  {{0, {}, 0, 10}, {1, 10, 0, 10}, {11, 30, 0, 20}, {31, 50, 0, 20}}},
         PacerCase{"VsyncOffNeverWaits",
                   SwapPacing::Unpaced,
                   {{0, {}}, {1, {}}, {2, {}}, {3, {}}, {100, {}}}}),
     [](const auto& info) { return info.param.name; });
+
+// Vsync off is never paced, whatever the display said; on, the display's answer
+// decides, unless a test takes every answer as accepted.
+TEST(SwapPacingOf, TheConfigurationAndTheDisplaysAnswer) {
+    for (const bool in_tests : {false, true}) {
+        SCOPED_TRACE(in_tests ? "taken as accepted" : "as answered");
+        take_swap_interval_as_accepted_in_tests(in_tests);
+        EXPECT_EQ(swap_pacing(false, false), SwapPacing::Unpaced);
+        EXPECT_EQ(swap_pacing(false, true), SwapPacing::Unpaced);
+        EXPECT_EQ(swap_pacing(true, true), SwapPacing::VsyncAccepted);
+        EXPECT_EQ(swap_pacing(true, false),
+                  in_tests ? SwapPacing::VsyncAccepted : SwapPacing::VsyncRefused);
+    }
+    take_swap_interval_as_accepted_in_tests(false);
+}
 
 TEST(RefreshPeriod, IsTheDisplaysRateRoundedUpOrSixtyHertzWhenUnknown) {
     const struct {

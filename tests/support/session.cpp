@@ -286,6 +286,10 @@ pid_t own_display_server() {
     return session.server;
 }
 
+void end_own_display() {
+    stop_server();
+}
+
 std::filesystem::path session_directory() {
     return session.root;
 }

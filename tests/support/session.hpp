@@ -25,6 +25,11 @@ std::expected<void, std::string> use_own_display();
 // The process id of this process's X server; -1 before use_own_display.
 pid_t own_display_server();
 
+// Ends this process's X server, if it still runs, and reaps it; the next
+// use_own_display starts another. For tests of what becomes of programs whose
+// server ends; none of this process's own connections may be open to it.
+void end_own_display();
+
 // The directory of the session's per-user directories (home, data, config, cache).
 std::filesystem::path session_directory();
 

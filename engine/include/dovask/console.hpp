@@ -17,6 +17,20 @@ class Capture;
 namespace detail {
 inline Capture* active_capture = nullptr;
 void append(Capture& capture, Stream stream, std::string_view line);
+
+// Writes `text` and a newline to `file` as one write, then flushes.
+inline void write_line(std::FILE* file, std::string_view text) {
+    std::string buffer;
+    buffer.reserve(text.size() + 1);
+    buffer.append(text);
+    buffer.push_back('\n');
+    // Failures are ignored on purpose. The backend ignores SIGPIPE when it is made
+    // (FrameworkBackend), so a line to a pipe nobody reads fails here instead of
+    // killing the program.
+    (void)std::fwrite(buffer.data(), 1, buffer.size(), file);
+    (void)std::fflush(file);
+    std::clearerr(file);
+}
 } // namespace detail
 
 // Writes `text` and a newline as one write, then flushes.
@@ -25,17 +39,7 @@ inline void line(Stream stream, std::string_view text) {
         detail::append(*detail::active_capture, stream, text);
         return;
     }
-    std::string buffer;
-    buffer.reserve(text.size() + 1);
-    buffer.append(text);
-    buffer.push_back('\n');
-    std::FILE* file = stream == Stream::Out ? stdout : stderr;
-    // Failures are ignored on purpose. The backend ignores SIGPIPE when it is made
-    // (FrameworkBackend), so a line to a pipe nobody reads fails here instead of
-    // killing the program.
-    (void)std::fwrite(buffer.data(), 1, buffer.size(), file);
-    (void)std::fflush(file);
-    std::clearerr(file);
+    detail::write_line(stream == Stream::Out ? stdout : stderr, text);
 }
 
 inline void out(std::string_view text) {

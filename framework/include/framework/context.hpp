@@ -29,8 +29,11 @@ public:
     // failed and why (samples or an OpenGL version that the display cannot give, with
     // the conf.toml they came from), and leaves SDL shut down; an X error on the
     // window's display is one (until the context is dropped, it makes
-    // Graphics::present fail instead of ending the program). While another context
-    // lives it fails at once, touching neither SDL nor files.
+    // Graphics::present fail instead of ending the program). A display that fails
+    // under the window, while it is made or at any time until the context is
+    // dropped, is no error that comes back: the display failure handler ends the
+    // process (framework/display_failure.hpp). While another context lives it fails
+    // at once, touching neither SDL nor files.
     static Result<Context> create(WindowConfig config, std::string_view game_id,
                                   std::string_view author);
 

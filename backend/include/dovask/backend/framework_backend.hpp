@@ -24,7 +24,9 @@ class FrameworkBackend {
 public:
     // Opens a window of width x height titled "t", otherwise on the framework's
     // defaults (vsync on), with game id and author "_". Closed standard streams are
-    // opened onto /dev/null and SIGPIPE is ignored first. Failures are fatal.
+    // opened onto /dev/null and SIGPIPE is ignored first. Failures are fatal; a
+    // display that fails under the window later is fatal at once (fatal_at_once),
+    // since nothing may be closed through it.
     FrameworkBackend(std::uint32_t width, std::uint32_t height);
     // The same from a configuration record of the caller's, for instance with vsync
     // off for a benchmark. The game id and author are "_" as well.
