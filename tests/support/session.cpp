@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <optional>
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -31,12 +33,21 @@ constexpr const char* foreign_variables[] = {
 // Long enough for a sanitizer build on a loaded machine; Xvfb usually needs 0.2 s.
 constexpr auto server_patience = std::chrono::seconds(60);
 
+// A file the X server made for its display, known by its inode: a file of that name
+// that another server made since is never taken for it.
+struct ServerFile {
+    std::filesystem::path path;
+    ino_t inode = 0; // 0: the server made none
+};
+
 struct Session {
     std::filesystem::path root;
     int keeper_pipe = -1; // its closing tells the keeper that this process is gone
     pid_t keeper = -1;
     pid_t server = -1;
     int display = -1;
+    // The display's socket and lock file, which a server that ends by SIGKILL leaves.
+    ServerFile socket, lock;
 };
 
 Session session;
@@ -45,15 +56,27 @@ int open_null() {
     return ::open("/dev/null", O_RDWR | O_CLOEXEC);
 }
 
-// Waits up to `patience` for the child to end; false if it still runs.
-bool reaped_within(pid_t pid, std::chrono::milliseconds patience) {
-    return poll_until(
+// How a child ended, once reaped: its wait status, or none where it was not ours to
+// reap.
+using Ending = std::optional<int>;
+
+// Waits up to `patience` for the child to end; none if it still runs.
+std::optional<Ending> reaped_within(pid_t pid, std::chrono::milliseconds patience) {
+    std::optional<Ending> ending;
+    poll_until(
         patience,
         [&] {
-            const pid_t done = ::waitpid(pid, nullptr, WNOHANG);
-            return done == pid || (done < 0 && errno != EINTR);
+            int status = 0;
+            const pid_t done = ::waitpid(pid, &status, WNOHANG);
+            if (done == pid) {
+                ending = Ending(status);
+            } else if (done < 0 && errno != EINTR) {
+                ending = Ending();
+            }
+            return ending.has_value();
         },
         std::chrono::milliseconds(5));
+    return ending;
 }
 
 void remove_foreign_variables() {
@@ -69,18 +92,37 @@ void remove_foreign_variables() {
     }
 }
 
-// Where the session names its X server for the keeper: "<pid> <start time>".
+// Where the session names its X server for the keeper: "<pid> <start time>", and
+// once the server has a display, its socket and lock file as "<path> <inode>" each.
 std::filesystem::path server_file() {
     return session.root / "server";
+}
+
+ServerFile server_file_of(const std::filesystem::path& path) {
+    struct stat file {};
+    return {path, ::stat(path.c_str(), &file) == 0 ? file.st_ino : 0};
+}
+
+// Removes the server's socket and lock file where they are still its own. Only for a
+// server killed by a signal it could not handle (SIGKILL, a test's doing or ours): one
+// that ended by itself removed them, and another server may have taken the display.
+void remove_stale_server_files() {
+    for (ServerFile* file : {&session.socket, &session.lock}) {
+        if (file->inode != 0 && server_file_of(file->path).inode == file->inode) {
+            std::error_code ignored;
+            std::filesystem::remove(file->path, ignored);
+        }
+    }
 }
 
 // The keeper: waits for this process to end, however it ends (its standard input,
 // the reading end of a pipe only this process writes to, reaches its end), and then
 // removes the session's directories, so a crash or SIGKILL of the test leaves none.
 // The X server gets SIGTERM from the kernel as this process ends and removes its
-// socket and lock file itself; one still running after 10 s is killed. A process is
-// known by its id and start time, since the id of a server that has ended may be
-// another process's by then.
+// socket and lock file itself; one still running after 10 s is killed, and then the
+// socket and lock file it could not remove go, where they are still its own. A
+// process is known by its id and start time, since the id of a server that has ended
+// may be another process's by then, and a file by its inode.
 constexpr const char* keeper_script = R"sh(read -r _
 root=$0
 started() {
@@ -88,13 +130,25 @@ started() {
     set -- ${stat##*) }
     [ "$1" = Z ] || echo "${20}"
 }
-if read -r pid start < "$root/server"; then
+stale() {
+    [ -n "$1" ] && [ "$2" != 0 ] && [ "$(stat -c %i "$1" 2>/dev/null)" = "$2" ] && rm -f -- "$1"
+}
+if read -r pid start socket socket_inode lock lock_inode < "$root/server"; then
     tries=0
     while [ "$(started "$pid")" = "$start" ] && [ "$tries" -lt 100 ]; do
         sleep 0.1
         tries=$((tries + 1))
     done
-    [ "$(started "$pid")" = "$start" ] && kill -KILL "$pid"
+    if [ "$(started "$pid")" = "$start" ]; then
+        kill -KILL "$pid"
+        tries=0
+        while [ "$(started "$pid")" = "$start" ] && [ "$tries" -lt 100 ]; do
+            sleep 0.1
+            tries=$((tries + 1))
+        done
+        stale "$socket" "$socket_inode"
+        stale "$lock" "$lock_inode"
+    fi
 fi
 exec rm -rf -- "$root"
 )sh";
@@ -150,10 +204,16 @@ void stop_server() {
     }
     // SIGTERM lets the server remove its lock file and socket.
     ::kill(session.server, SIGTERM);
-    if (!reaped_within(session.server, std::chrono::seconds(10))) {
+    const std::optional<Ending> ending = reaped_within(session.server, std::chrono::seconds(10));
+    if (!ending) {
         ::kill(session.server, SIGKILL);
         reap(session.server);
     }
+    if (!ending || (ending->has_value() && WIFSIGNALED(**ending))) {
+        remove_stale_server_files();
+    }
+    session.socket = {};
+    session.lock = {};
     session.server = -1;
     session.display = -1;
 }
@@ -278,7 +338,18 @@ std::expected<void, std::string> use_own_display() {
                                "\n" + server_log());
     }
     session.display = *display;
-    ::setenv("DISPLAY", (":" + std::to_string(*display)).c_str(), 1);
+    const std::string number = std::to_string(*display);
+    session.socket = server_file_of("/tmp/.X11-unix/X" + number);
+    session.lock = server_file_of("/tmp/.X" + number + "-lock");
+    {
+        // Written whole under another name first: the keeper may read it at any time.
+        const std::filesystem::path named = session.root / "server.new";
+        std::ofstream(named) << session.server << " " << start_time(session.server) << " "
+                             << session.socket.path.string() << " " << session.socket.inode << " "
+                             << session.lock.path.string() << " " << session.lock.inode << "\n";
+        std::filesystem::rename(named, server_file());
+    }
+    ::setenv("DISPLAY", (":" + number).c_str(), 1);
     return {};
 }
 

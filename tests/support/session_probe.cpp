@@ -10,12 +10,16 @@
 //   session_probe leave         the same, then exits at once without ending the
 //                               session, as a death test's own process does; exit 0
 //   session_probe end           the same, then ends the session as the main does; exit 0
+//   session_probe kill-server   the same, but first kills its X server with SIGKILL, as
+//                               a test of a server that ends does, and ends that
+//                               display; exit 0
 #include "child_process.hpp"
 #include "session.hpp"
 #include "window_test.hpp"
 
 #include <SDL.h>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -74,6 +78,10 @@ int report_and(std::string_view mode) {
     if (mode == "leave") {
         std::exit(0);
     }
+    if (mode == "kill-server") {
+        ::kill(test_support::own_display_server(), SIGKILL);
+        test_support::end_own_display();
+    }
     while (mode == "hold") {
         std::this_thread::sleep_for(std::chrono::seconds(1));
     }
@@ -96,7 +104,7 @@ int main(int argc, char** argv) {
     int status = 1;
     if (mode == "surroundings") {
         status = show_surroundings();
-    } else if (mode == "hold" || mode == "leave" || mode == "end") {
+    } else if (mode == "hold" || mode == "leave" || mode == "end" || mode == "kill-server") {
         status = report_and(mode);
     } else {
         status = fail("unknown mode");

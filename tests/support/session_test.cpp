@@ -174,6 +174,7 @@ const EndingCase ending_cases[] = {
     {"the main ends the session", "end", 0},
     {"the process exits without ending its session", "leave", 0},
     {"the process is killed", "hold", SIGKILL},
+    {"its server is killed outright, then the main ends the session", "kill-server", 0},
 };
 
 TEST(SessionEnd, HoweverTheTestProcessEndsItsServerChildDirectoriesAndSocketGo) {
