@@ -209,7 +209,7 @@ Result<Context> Context::create(WindowConfig config, std::string_view game_id,
         return std::unexpected(resources.error());
     }
     state->resources.emplace(std::move(*resources));
-    LoadedConfig loaded = load_config_naming_file(*state->resources, std::move(config));
+    LoadedConfig loaded = load_config(*state->resources, std::move(config));
     state->config = std::move(loaded.config);
     const WindowConfig& cfg = state->config;
 

@@ -120,11 +120,7 @@ std::optional<WindowConfig> parse_config(std::string_view toml_text) {
     }
 }
 
-WindowConfig load_config(const Resources& resources, WindowConfig from_code) {
-    return load_config_naming_file(resources, std::move(from_code)).config;
-}
-
-LoadedConfig load_config_naming_file(const Resources& resources, WindowConfig from_code) {
+LoadedConfig load_config(const Resources& resources, WindowConfig from_code) {
     constexpr std::string_view path = "/conf.toml";
     auto found = resources.read_located(path, max_config_bytes);
     if (!found || !*found) {

@@ -228,7 +228,7 @@ TEST(ConfigFile, DotsUpToTheLimitAreAccepted) {
 LoadedConfig load(const Locations& at) {
     auto opened = at.open();
     EXPECT_TRUE(opened) << opened.error().message;
-    return opened ? load_config_naming_file(*opened, code_config()) : LoadedConfig{};
+    return opened ? load_config(*opened, code_config()) : LoadedConfig{};
 }
 
 TEST(ConfigFile, LoadedFromTheResourceLocations) {
@@ -375,7 +375,7 @@ std::string found_and_in_force(const Locations& at) {
             found = parsed->title;
         }
     }
-    return found + ", in force " + load_config(*resources, code_config()).title;
+    return found + ", in force " + load_config(*resources, code_config()).config.title;
 }
 
 // A resource location that cannot be searched is passed over, and a complete

@@ -43,10 +43,6 @@ inline constexpr std::uint32_t max_window_side = 16384;
 // or out of range.
 std::optional<WindowConfig> parse_config(std::string_view toml_text);
 
-// "/conf.toml" from the resource locations when present, readable and complete;
-// otherwise `from_code` unchanged. Never fails.
-WindowConfig load_config(const Resources& resources, WindowConfig from_code);
-
 // The configuration in force and where it came from, so that a message about a value
 // the display refuses can name the file to change.
 struct LoadedConfig {
@@ -56,7 +52,8 @@ struct LoadedConfig {
     std::string file;
 };
 
-// As load_config, naming the conf.toml that was taken.
-LoadedConfig load_config_naming_file(const Resources& resources, WindowConfig from_code);
+// "/conf.toml" from the resource locations when present, readable and complete, and
+// the file it came from; otherwise `from_code` unchanged. Never fails.
+LoadedConfig load_config(const Resources& resources, WindowConfig from_code);
 
 } // namespace framework
