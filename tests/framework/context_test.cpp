@@ -573,9 +573,10 @@ unsigned long mean_of_4x4(int x0, int y0) {
     int sums[3] = {};
     for (int y = y0; y < y0 + 4; ++y) {
         for (int x = x0; x < x0 + 4; ++x) {
-            sums[0] += x % 256;
-            sums[1] += y % 256;
-            sums[2] += (x + y) % 256;
+            const auto pixel = test_support::make_png_pixel(x, y);
+            for (int c = 0; c < 3; ++c) {
+                sums[c] += pixel[c];
+            }
         }
     }
     unsigned long argb = 0xFF;

@@ -218,13 +218,18 @@ std::vector<std::byte> encode_png(int width, int height, int channels,
     return png;
 }
 
+std::array<std::uint8_t, 4> make_png_pixel(int x, int y) {
+    return {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+            static_cast<std::uint8_t>(x + y), 255};
+}
+
 std::vector<std::byte> make_png(int width, int height) {
     std::vector<std::uint8_t> pixels;
     pixels.reserve(std::size_t(width) * std::size_t(height) * 4);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            pixels.insert(pixels.end(), {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
-                                         static_cast<std::uint8_t>(x + y), 255});
+            const auto pixel = make_png_pixel(x, y);
+            pixels.insert(pixels.end(), pixel.begin(), pixel.end());
         }
     }
     return encode_png(width, height, 4, pixels);

@@ -4,6 +4,7 @@
 // many (decompression bombs among them).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -54,8 +55,9 @@ std::vector<std::byte> zlib_deflated(std::span<const std::byte> raw);
 // each (3: RGB, 4: RGBA), rows from the top. Throws when libpng fails.
 std::vector<std::byte> encode_png(int width, int height, int channels,
                                   std::span<const std::uint8_t> samples);
-// A valid PNG of `width` x `height` RGBA pixels, pixel (x, y) = (x, y, x + y, 255),
-// each modulo 256.
+// Pixel (x, y) of make_png's picture: (x, y, x + y, 255), each modulo 256.
+std::array<std::uint8_t, 4> make_png_pixel(int x, int y);
+// A valid PNG of `width` x `height` RGBA pixels, each make_png_pixel.
 std::vector<std::byte> make_png(int width, int height);
 
 } // namespace test_support
