@@ -159,7 +159,7 @@ ChildOutcome ChildProcess::wait(std::chrono::seconds timeout) {
         ::kill(pid_, SIGKILL);
         reap(0, status);
     }
-    // Everything the child wrote is in the pipes now. A process it spawning may still
+    // Everything the child wrote is in the pipes now. A process it started may still
     // hold them open, so read what is there rather than up to the end.
     for (int fd : {out_fd_, err_fd_}) {
         if (fd >= 0) {

@@ -56,27 +56,22 @@ int open_null() {
     return ::open("/dev/null", O_RDWR | O_CLOEXEC);
 }
 
-// How a child ended, once reaped: its wait status, or none where it was not ours to
-// reap.
-using Ending = std::optional<int>;
-
-// Waits up to `patience` for the child to end; none if it still runs.
-std::optional<Ending> reaped_within(pid_t pid, std::chrono::milliseconds patience) {
-    std::optional<Ending> ending;
-    poll_until(
+// Waits up to `patience` for the child to end and gives its wait status; none if it
+// still runs. A child that was not ours to reap counts as one that exited with 0.
+std::optional<int> reaped_within(pid_t pid, std::chrono::milliseconds patience) {
+    int status = 0;
+    const bool ended = poll_until(
         patience,
         [&] {
-            int status = 0;
             const pid_t done = ::waitpid(pid, &status, WNOHANG);
-            if (done == pid) {
-                ending = Ending(status);
-            } else if (done < 0 && errno != EINTR) {
-                ending = Ending();
+            const bool not_ours = done < 0 && errno != EINTR;
+            if (not_ours) {
+                status = 0;
             }
-            return ending.has_value();
+            return done == pid || not_ours;
         },
         std::chrono::milliseconds(5));
-    return ending;
+    return ended ? std::optional<int>(status) : std::nullopt;
 }
 
 void remove_foreign_variables() {
@@ -204,12 +199,12 @@ void stop_server() {
     }
     // SIGTERM lets the server remove its lock file and socket.
     ::kill(session.server, SIGTERM);
-    const std::optional<Ending> ending = reaped_within(session.server, std::chrono::seconds(10));
-    if (!ending) {
+    const std::optional<int> status = reaped_within(session.server, std::chrono::seconds(10));
+    if (!status) {
         ::kill(session.server, SIGKILL);
         reap(session.server);
     }
-    if (!ending || (ending->has_value() && WIFSIGNALED(**ending))) {
+    if (!status || WIFSIGNALED(*status)) {
         remove_stale_server_files();
     }
     session.socket = {};
